@@ -1,0 +1,32 @@
+# Shared helpers for the module CMake files.
+
+set(PARLOMAT_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH "Real-world document corpus")
+
+# parlomat_add_qtest(NAME name SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s] [LABELS ...])
+# One Qt Test executable per test class, registered with CTest and run offscreen.
+function(parlomat_add_qtest)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(${T_NAME} PRIVATE
+        PARLOMAT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        PARLOMAT_BIN_DIR="${PARLOMAT_BIN_DIR}"
+        PARLOMAT_CORPUS_DIR="${PARLOMAT_CORPUS_DIR}")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        LABELS "${T_LABELS}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=qt.qpa.*=false;${T_ENV}")
+endfunction()
+
+# parlomat_program(NAME name SOURCES ... LIBS ...): a thin program in the shared output folder.
+function(parlomat_program)
+    cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${P_NAME} ${P_SOURCES})
+    target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
+    install(TARGETS ${P_NAME} RUNTIME DESTINATION lib/parlomat)
+endfunction()

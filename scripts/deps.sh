@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the suite needs to build and to run its tests.
+# Only what is missing is installed; a machine that has everything is left alone.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools libqt6opengl6-dev
+  qt6-webengine-dev qt6-websockets-dev qtkeychain-qt6-dev libgl-dev
+  # run time
+  famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins
+  # offline translation engine and its default pairs
+  apertium transfuse apertium-eng-spa apertium-fr-es apertium-es-pt apertium-es-it apertium-eng-cat
+  # test peers and benchmark references
+  dictd dictfmt dict dict-freedict-eng-fra tinyproxy chromium libreoffice-writer-nogui apertium-apy
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}" >&2
+# Package scripts must not start daemons (dictd, tinyproxy): the tests start their own on free ports.
+policy=/usr/sbin/policy-rc.d
+created_policy=0
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  created_policy=1
+fi
+cleanup() { if [ "$created_policy" = 1 ]; then $SUDO rm -f "$policy"; fi; }
+trap cleanup EXIT
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+
+// A scripted HTTP/1.1 server on 127.0.0.1 for tests: records every request and
+// answers through a handler the test sets. A response marked silent is never
+// sent, so the client waits until its own time-out.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+        bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }
+        QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    };
+    struct Response
+    {
+        int status = 200;
+        QByteArray reason = "OK";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        bool silent = false;
+    };
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit LoopbackHttpServer(QObject* parent = nullptr);
+    quint16 port() const { return m_server.serverPort(); }
+    QUrl url(const QString& path = QStringLiteral("/")) const;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    QList<Request> requests;
+
+    // Splits a form body into its decoded name/value pairs.
+    static QList<QPair<QString, QString>> formFields(const QByteArray& body);
+    static QString formValue(const QByteArray& body, const QString& name);
+
+Q_SIGNALS:
+    void requestReceived();
+
+private:
+    void onConnection();
+
+    QTcpServer m_server;
+    Handler m_handler;
+};

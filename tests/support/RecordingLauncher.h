@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Launcher.h"
+
+#include <QList>
+#include <QPair>
+
+// Launcher for tests: records what would have been started or opened.
+class RecordingLauncher : public Launcher
+{
+public:
+    QList<QPair<QString, QStringList>> started;
+    QList<QUrl> opened;
+    bool startResult = true;
+
+    bool startDetached(const QString& program, const QStringList& arguments = {}) override
+    {
+        started.append({program, arguments});
+        return startResult;
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};

@@ -1,0 +1,35 @@
+#include "TestEnvironment.h"
+
+#include <QFile>
+
+TestEnvironment::TestEnvironment(const QProcessEnvironment& system)
+{
+    m_previousDataDir = qgetenv("PARLOMAT_DATA_DIR");
+    qputenv("PARLOMAT_DATA_DIR", m_dir.path().toUtf8());
+    env.dataDir = m_dir.path();
+    env.programDir = QStringLiteral(PARLOMAT_BIN_DIR);
+    env.prompts = &prompts;
+    env.launcher = &launcher;
+    resetRegistry(system);
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    if (m_previousDataDir.isEmpty())
+        qunsetenv("PARLOMAT_DATA_DIR");
+    else
+        qputenv("PARLOMAT_DATA_DIR", m_previousDataDir);
+}
+
+void TestEnvironment::writeDataFile(const QString& name, const QByteArray& content) const
+{
+    QFile file(m_dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+void TestEnvironment::resetRegistry(const QProcessEnvironment& system)
+{
+    registry = std::make_unique<Registry>(system, m_dir.filePath(QStringLiteral("Registry.ini")));
+    env.registry = registry.get();
+}
