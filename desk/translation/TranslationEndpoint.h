@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Proxy settings as the desk's settings file holds them.
+struct ProxySettings
+{
+    bool specified = false;
+    QString address;
+    int port = 8080;
+    QString userName;
+    QString password;
+};
+
+// The outside text translation service, seen from the desk: one form body in,
+// the answer body out. Implementations: HttpTranslationClient (the real HTTP
+// client) and fakes in tests.
+class TranslationEndpoint
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        QByteArray body;   // the answer body, raw bytes
+        QString errorText; // what went wrong, for the error box, when !ok
+    };
+
+    virtual ~TranslationEndpoint() = default;
+
+    // Applies to every later request. With specified false every proxy setting is
+    // cleared and requests go direct.
+    virtual void setProxy(const ProxySettings& proxy) = 0;
+
+    // Posts one form body ("application/x-www-form-urlencoded"). When the post ends
+    // in an error (an error status, a redirect, a failed connection), the address in
+    // the Location header of the last answer is fetched with GET instead, without a
+    // message; only when that fails too is the result not ok. Waits for the answer
+    // in a local event loop that keeps the windows painting but excludes user input,
+    // and gives up after the time-out.
+    virtual Result translate(const QByteArray& formBody) = 0;
+};
