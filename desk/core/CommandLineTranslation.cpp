@@ -1,0 +1,128 @@
+#include "CommandLineTranslation.h"
+
+#include "ChunkedTranslation.h"
+#include "DecodeText.h"
+#include "EnsureLocalService.h"
+#include "HttpTranslationClient.h"
+#include "LanguageTable.h"
+#include "Launcher.h"
+#include "ServicesConfig.h"
+#include "TranslationForm.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+void say(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString usage()
+{
+    return QStringLiteral("usage: Parlodesk --translate [FILE] --from LANGUAGE --to LANGUAGE\n"
+                          "LANGUAGE is a name of the language lists (English, French, Chinese(T), ...).\n"
+                          "Without FILE the text is read from standard input.\n");
+}
+
+} // namespace
+
+bool CommandLineTranslation::isRequested(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--translate"));
+}
+
+int CommandLineTranslation::run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
+                                FILE* in, FILE* out, FILE* err)
+{
+    QString file, from, to;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--translate"))
+            continue;
+        if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && i + 1 < arguments.size()) {
+            (a == QLatin1String("--from") ? from : to) = arguments[++i];
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            say(out, usage());
+            return 0;
+        } else if (a.startsWith(QLatin1String("--")) || !file.isEmpty()) {
+            say(err, QStringLiteral("Parlodesk: unexpected argument \"%1\"\n").arg(a) + usage());
+            return 2;
+        } else {
+            file = a;
+        }
+    }
+    if (from.isEmpty() || to.isEmpty()) {
+        say(err, QStringLiteral("Parlodesk: --from and --to are both needed\n") + usage());
+        return 2;
+    }
+    const int source = LanguageTable::indexOfName(from);
+    const int target = LanguageTable::indexOfName(to);
+    for (const auto& [given, index] : {qMakePair(from, source), qMakePair(to, target)})
+        if (index < 0) {
+            say(err, QStringLiteral("Parlodesk: \"%1\" is not a language of the lists\n").arg(given));
+            return 2;
+        }
+    if (LanguageTable::name(source) == LanguageTable::name(target)) {
+        say(err, QStringLiteral("Parlodesk: Source Language and Destination Language are the same\n"));
+        return 2;
+    }
+
+    QByteArray bytes;
+    if (file.isEmpty() || file == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(in, QIODevice::ReadOnly)) {
+            say(err, QStringLiteral("Parlodesk: cannot read standard input\n"));
+            return 1;
+        }
+        bytes = input.readAll();
+    } else {
+        QFile input(file);
+        if (!input.open(QIODevice::ReadOnly)) {
+            say(err, QStringLiteral("Parlodesk: cannot read %1: %2\n").arg(file, input.errorString()));
+            return 1;
+        }
+        bytes = input.readAll();
+    }
+    QString text = DecodeText(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+
+    const ServicesConfig services(programDir);
+    if (!EnsureLocalService(services, launcher, programDir))
+        say(err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started\n")
+                     .arg(programDir + u'/' + services.localServiceProgram()));
+    HttpTranslationClient client(services.translationEndpoint(), services.timeOutMs());
+    const TranslationForm form = TranslationForm(services);
+
+    ChunkedTranslation::Hooks hooks;
+    hooks.codes = [&] { return qMakePair(LanguageTable::code(source), LanguageTable::code(target)); };
+    hooks.languageNames = [&] { return qMakePair(LanguageTable::name(source), LanguageTable::name(target)); };
+    hooks.proxy = [] { return ProxySettings{}; };
+    hooks.status = [err](const QString& status) { say(err, status + u'\n'); };
+    hooks.append = [out](const QString& line) {
+        QString lf = line;
+        lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        say(out, lf + u'\n');
+    };
+    hooks.pump = [] { QCoreApplication::processEvents(); };
+    ChunkedTranslation command(
+        client,
+        [&form](const QString& chunk, const QString& s, const QString& t) { return form.body(chunk, s, t); },
+        hooks);
+    const ChunkedTranslation::Outcome outcome =
+        command.run(ChunkedTranslation::BuildSourceText(text.split(u'\n')));
+    if (!outcome.ok) {
+        say(err, QStringLiteral("Parlodesk: translation failed at part %1 of %2: %3\n")
+                     .arg(outcome.chunksSent + 1)
+                     .arg(outcome.chunkCount)
+                     .arg(outcome.errorText));
+        return 1;
+    }
+    say(err, QStringLiteral("Done.\n"));
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+class Launcher;
+
+// "Parlodesk --translate [FILE] --from LANG --to LANG": the desk's translation
+// without a window, for machines with no display and for scripts. The result
+// goes to standard output, the progress texts to standard error; any failure
+// ends with a clear message and a non-zero exit code.
+class CommandLineTranslation
+{
+public:
+    static bool isRequested(const QStringList& arguments);
+    // arguments without the program name; programDir finds Services.ini and the service.
+    static int run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
+                   FILE* in = stdin, FILE* out = stdout, FILE* err = stderr);
+};

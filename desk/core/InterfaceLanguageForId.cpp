@@ -1,0 +1,23 @@
+#include "InterfaceLanguageForId.h"
+
+QString InterfaceLanguageForId(const QString& id)
+{
+    QString language = QStringLiteral("English");
+    const QString primary = id.mid(2, 2);
+    if (primary.compare(QLatin1String("0C"), Qt::CaseInsensitive) == 0)
+        language = QStringLiteral("French");
+    if (primary == QLatin1String("04"))
+        language = QStringLiteral("Chinese");
+    if (id == QLatin1String("0404"))
+        language = QStringLiteral("Chinese(Taiwan Province)");
+    static const struct
+    {
+        const char* primary;
+        const char* name;
+    } rest[] = {{"0C", "French"},     {"0A", "Spanish"},  {"07", "German"},
+                {"16", "Portuguese"}, {"11", "Japanese"}, {"10", "Italian"}};
+    for (const auto& r : rest)
+        if (primary == QLatin1String(r.primary))
+            language = QString::fromLatin1(r.name);
+    return language;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The interface language that a Windows language identifier (four hex digits,
+// the last two naming the primary language) selects at first start. The order
+// of the tests matters: a later match overrides an earlier one, and the first
+// test ignores letter case while the later ones do not.
+QString InterfaceLanguageForId(const QString& languageId);

@@ -1,0 +1,36 @@
+#include "CommandLineTranslation.h"
+#include "Environment.h"
+#include "Launcher.h"
+#include "Prompts.h"
+#include "Registry.h"
+#include "TfrmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    if (CommandLineTranslation::isRequested(arguments)) {
+        // No window, so no display is needed.
+        QCoreApplication app(argc, argv);
+        SystemLauncher launcher;
+        return CommandLineTranslation::run(arguments, QCoreApplication::applicationDirPath(), launcher);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(desk::TfrmMain::Title));
+    QtPrompts prompts;
+    SystemLauncher launcher;
+    Registry registry;
+    Environment env;
+    env.programDir = QCoreApplication::applicationDirPath();
+    env.prompts = &prompts;
+    env.launcher = &launcher;
+    env.registry = &registry;
+    desk::TfrmMain window(env);
+    window.show();
+    return app.exec();
+}

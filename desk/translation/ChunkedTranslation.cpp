@@ -1,0 +1,78 @@
+#include "ChunkedTranslation.h"
+
+#include "CleanResponse.h"
+#include "ProgressPercent.h"
+#include "SplitIntoChunks.h"
+
+#include <QStringDecoder>
+
+ChunkedTranslation::ChunkedTranslation(TranslationEndpoint& endpoint, BodyBuilder body, Hooks hooks)
+    : m_endpoint(endpoint), m_body(std::move(body)), m_hooks(std::move(hooks))
+{
+}
+
+QString ChunkedTranslation::BuildSourceText(const QStringList& lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        bool hasText = false;
+        for (const QChar c : line)
+            if (c != u' ') {
+                hasText = true;
+                break;
+            }
+        if (hasText)
+            text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+QString ChunkedTranslation::DecodeAnswer(const QByteArray& body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    return utf8.hasError() ? QString() : text;
+}
+
+QString ChunkedTranslation::ProgressText(const QString& from, const QString& to, int percent)
+{
+    return QStringLiteral("Translating from ") + from + QStringLiteral(" to ") + to +
+           QStringLiteral("... [") + QString::number(percent) + QStringLiteral("% Completed]");
+}
+
+ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
+{
+    Outcome outcome;
+    const QStringList chunks = SplitIntoChunks(sourceText, MaxChunkLength, [this](int percent) {
+        m_hooks.status(QStringLiteral("Preparing translation [") + QString::number(percent) +
+                       QStringLiteral("%]..."));
+        m_hooks.pump();
+    });
+    outcome.chunkCount = int(chunks.size());
+    for (int k = 0; k < chunks.size(); ++k) {
+        const int percent = ProgressPercent(k, chunks.size());
+        const auto names = m_hooks.languageNames();
+        const QString progress = ProgressText(names.first, names.second, percent);
+        m_hooks.status(progress);
+        m_hooks.pump();
+
+        const auto codes = m_hooks.codes();
+        const QByteArray body = m_body(chunks[k], codes.first.toLower(), codes.second.toLower());
+        m_endpoint.setProxy(m_hooks.proxy());
+        const TranslationEndpoint::Result result = m_endpoint.translate(body);
+        if (!result.ok) {
+            outcome.errorText = result.errorText;
+            return outcome;
+        }
+        ++outcome.chunksSent;
+        m_hooks.append(CleanResponse(DecodeAnswer(result.body)));
+        m_hooks.status(progress);
+    }
+    outcome.ok = true;
+    return outcome;
+}

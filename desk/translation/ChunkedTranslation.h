@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TranslationEndpoint.h"
+
+#include <QByteArray>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One translate command: the text is cut into chunks, each chunk is posted with
+// the language codes as they stand at that moment, and each cleaned answer is
+// handed on as one line, while progress texts report how far it got. The desk
+// window and the command-line translation both run it; they differ only in the
+// hooks (panes and status bar, or standard output and standard error).
+class ChunkedTranslation
+{
+public:
+    static constexpr int MaxChunkLength = 6000;
+
+    struct Hooks
+    {
+        std::function<QPair<QString, QString>()> codes;         // source, target service codes now
+        std::function<QPair<QString, QString>()> languageNames; // texts of the two lists, for the status
+        std::function<ProxySettings()> proxy;                   // proxy settings now
+        std::function<void(const QString&)> status;
+        std::function<void(const QString&)> append; // one cleaned answer
+        std::function<void()> pump;                 // let the program handle pending events
+    };
+    // Builds the form body of one chunk; codes arrive in lower case.
+    using BodyBuilder =
+        std::function<QByteArray(const QString& chunk, const QString& source, const QString& target)>;
+
+    struct Outcome
+    {
+        bool ok = false;
+        QString errorText;
+        int chunksSent = 0;
+        int chunkCount = 0;
+    };
+
+    ChunkedTranslation(TranslationEndpoint& endpoint, BodyBuilder body, Hooks hooks);
+
+    Outcome run(const QString& sourceText);
+
+    // The text sent for the pane's lines: every line ends with CR LF, and a line
+    // of blanks only is sent as an empty line.
+    static QString BuildSourceText(const QStringList& lines);
+    // The answer as text: well-formed UTF-8, else nothing (an empty line).
+    static QString DecodeAnswer(const QByteArray& body);
+    static QString ProgressText(const QString& from, const QString& to, int percent);
+
+private:
+    TranslationEndpoint& m_endpoint;
+    BodyBuilder m_body;
+    Hooks m_hooks;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Environment.h"
+#include "TranslationEndpoint.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTextEdit;
+class QToolButton;
+class IniFile;
+class ServicesConfig;
+
+namespace desk {
+
+// The desk's main window: toolbar panel, source pane above target pane, the two
+// language lists, status bar and main menu. Both desk editions are built from
+// it. Controls carry their designed names as object names, and the commands
+// are public slots of their designed names, so tests and automation reach both.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr const char* Title = "Parlomat 9.27";
+    static constexpr const char* SettingsFileName = "Parlomat.ini";
+
+    // Creates every control, then runs the creation sequence (FormCreate).
+    // endpoint: the translation service; null builds the HTTP client from Services.ini.
+    explicit TfrmMain(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint = nullptr,
+                      QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Language choice (kept in the settings file as the two names).
+    QString SrcLangName, DstLangName, SrcLangCode, DstLangCode;
+    QString InterfaceLanguage;
+    // Options of the settings file.
+    bool MultiThreading = false;
+    bool DragAndDrop = true;
+    bool LoadSettings = true;
+    int MTQuote = 3000;
+    int TimeOut = 50000;
+    bool AutoUpdate = true;
+    bool ProxySpecified = false;
+    QString ProxyAddr;
+    int ProxyPort = 8080;
+    QString ProxyUserName;
+    QString ProxyPassword;
+    int ServerChoice = 1;
+    // 0: text view, 1: web view.
+    int WebMode = 0;
+
+    QString settingsPath() const;
+    QString statusText() const;
+    bool isTranslating() const { return m_translating; }
+    TranslationEndpoint* endpoint() const { return m_endpoint.get(); }
+
+public Q_SLOTS:
+    void FormCreate();
+    void FormCloseQuery();
+    void FormResize();
+    void FormActivate();
+
+    void CB1Change();
+    void CB2Change();
+    void SetBtnClick();
+
+    void TransBtnClick();
+    void ranslateSinglethreaded1Click();
+
+    void XMethodMenuClick();
+    void Xmethod2001Click();
+    void VelociGenMenuClick();
+
+Q_SIGNALS:
+    // Emitted when a translate command has ended, well or not.
+    void translationFinished(bool ok);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // Hooks of the creation sequence that the web view and the interface
+    // languages fill in; here they do nothing.
+    virtual void InitWebViewFields() {}
+    virtual void RestoreInterfaceLanguage() {}
+
+private:
+    void createControls();
+    void createMenus();
+    QToolButton* glyphButton(const QString& name, const QString& caption, const QString& icon,
+                             const QString& letter, const QRect& geometry, bool large);
+    QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
+                      const QKeySequence& shortcut = {});
+    void readSettings(const IniFile& ini);
+    void setStatus(const QString& text);
+    void appendTarget(const QString& line);
+    QFont paneFont(const QString& family, int points) const;
+    int pointSizeOf(const QFont& font) const;
+
+    Environment m_env;
+    std::unique_ptr<ServicesConfig> m_services;
+    std::unique_ptr<TranslationEndpoint> m_endpoint;
+    bool m_translating = false;
+    bool m_closed = false;
+
+    QFrame* Panel1 = nullptr;
+    QTextEdit* Memo1 = nullptr;
+    QTextEdit* Memo2 = nullptr;
+    QComboBox* CB1 = nullptr;
+    QComboBox* CB2 = nullptr;
+    QToolButton* TransBtn = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QAction* XMethodMenu = nullptr;
+    QAction* Xmethod2001 = nullptr;
+    QAction* VelociGenMenu = nullptr;
+};
+
+} // namespace desk
