@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class ServicesConfig;
+
+// Builds the form body ("application/x-www-form-urlencoded", UTF-8) that
+// carries one chunk to the translation service: the fixed parameters, the
+// source and target codes in lower case, then the chunk text. Names and values
+// are percent-encoded, so "&", "+", "%", "=" and any non-ASCII text reach the
+// service unchanged. The fixed parameters are taken as they stand: the
+// configuration holds them already encoded.
+class TranslationForm
+{
+public:
+    // The shipped defaults: q, sl, tl and client=parlomat.
+    TranslationForm();
+    explicit TranslationForm(const ServicesConfig& config);
+    TranslationForm(const QString& textField, const QString& sourceField, const QString& targetField,
+                    const QString& fixedParameters);
+
+    QByteArray body(const QString& chunk, const QString& sourceCode, const QString& targetCode) const;
+
+    // One name or value encoded for a form body: unreserved ASCII kept, a
+    // blank as "+", everything else as %XX of its UTF-8 bytes.
+    static QByteArray encode(const QString& text);
+
+    QString textField() const { return m_textField; }
+    QString sourceField() const { return m_sourceField; }
+    QString targetField() const { return m_targetField; }
+    QString fixedParameters() const { return m_fixedParameters; }
+
+private:
+    QString m_textField;
+    QString m_sourceField;
+    QString m_targetField;
+    QString m_fixedParameters;
+};
