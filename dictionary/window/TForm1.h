@@ -1,0 +1,111 @@
+#pragma once
+
+#include "DictReplies.h"
+#include "Environment.h"
+#include "LineAssembler.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class DictConnection;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class Prompts;
+
+namespace lexidesk {
+
+// The Lexidesk window: looks a word up on a DICT server and keeps the server's
+// database and strategy lists. Every reply arrives through the event loop, so
+// no handler waits for the network.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // connection: the transport to use (taken over); null for a TCP socket.
+    explicit TForm1(const Environment& env, DictConnection* connection = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    DictConnection* connection() const { return ClientSocket1; }
+    QString settingsPath() const;
+
+    // Program state, readable for tests and automation.
+    QByteArray receivedText() const { return ReceivedText; }
+    bool lookupPending() const { return LookupPending; }
+    bool inDatabaseList() const { return m_reply.inDatabaseList; }
+    bool inStrategyList() const { return m_reply.inStrategyList; }
+    QString selectedDatabase() const { return SelectedDatabase; }
+    QString selectedStrategy() const { return SelectedStrategy; }
+
+public slots:
+    void FormCreate();
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void ListBox1Click();
+    void ListBox2Click();
+    void ClientSocket1Connect();
+    void ClientSocket1Read();
+    void ClientSocket1Disconnect();
+    void ClientSocket1Error(const QString& message);
+
+    void DefineWord();
+    void ParseText();
+    void SendtoMemo1();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void setStatus(const QString& text);
+    void appendToMemo1(const QStringList& lines);
+    void toggleList(QListWidget* list);
+    Prompts& prompts();
+    void startConnection();
+
+    Environment m_env;
+
+    QPlainTextEdit* Memo1;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button5;
+    QPushButton* Button2;
+    QCheckBox* CheckBox1;
+    QPushButton* Button3;
+    QListWidget* ListBox2;
+    QCheckBox* CheckBox2;
+    QPushButton* Button4;
+    QListWidget* ListBox1;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Panel1;
+    QPlainTextEdit* Memo2;
+    QListWidget* ListBox3;
+    QListWidget* ListBox4;
+    DictConnection* ClientSocket1;
+
+    QByteArray ReceivedText;
+    bool LookupPending = false;
+    QString SelectedDatabase;
+    QString SelectedStrategy;
+    QString SettingsDir;
+
+    ReplyState m_reply;
+    LineAssembler m_lines;
+    QStringList m_buffer;           // the lines of the block now being sorted (what Memo2 shows)
+    bool m_awaitingGreeting = true; // the next line is the first of a connection
+    qsizetype m_memo1Lines = 0;
+};
+
+} // namespace lexidesk
