@@ -1,0 +1,277 @@
+#include "HttpTranslationClient.h"
+
+#include "LoopbackHttpServer.h"
+#include "TranslationForm.h"
+
+#include <QNetworkCookieJar>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using Request = LoopbackHttpServer::Request;
+using Response = LoopbackHttpServer::Response;
+
+class tst_HttpTranslationClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void postCarriesHeadersAndCookiesComeBack();
+    void failedPostFetchesLocation_data();
+    void failedPostFetchesLocation();
+    void failures_data();
+    void failures();
+    void bodyReturnedRaw();
+    void silentServerTimesOutWhileEventsRun();
+    void textArrivesUnchanged_data();
+    void textArrivesUnchanged();
+    void refusingProxyIsNotAskedForever();
+};
+
+// A loopback port on which nothing listens.
+static quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+static Response answer(int status, const QByteArray& reason, const QByteArray& body = {},
+                       const QList<QPair<QByteArray, QByteArray>>& headers = {})
+{
+    Response response;
+    response.status = status;
+    response.reason = reason;
+    response.body = body;
+    response.headers = headers;
+    return response;
+}
+
+void tst_HttpTranslationClient::postCarriesHeadersAndCookiesComeBack()
+{
+    LoopbackHttpServer server;
+    server.setHandler([&server](const Request&) {
+        if (server.requests.size() == 1)
+            return answer(200, "OK", "\"first\"", {{"Set-Cookie", "session=abc123; Path=/"}});
+        return answer(200, "OK", "\"second\"");
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 5000);
+
+    const auto first = client.translate("sl=fr&tl=en&q=Bonjour");
+    QVERIFY2(first.ok, qPrintable(first.errorText));
+    QCOMPARE(first.body, QByteArray("\"first\""));
+    const auto second = client.translate("sl=fr&tl=en&q=Salut");
+    QVERIFY2(second.ok, qPrintable(second.errorText));
+    QCOMPARE(second.body, QByteArray("\"second\""));
+
+    QCOMPARE(server.requests.size(), 2);
+    const Request& request = server.requests[0];
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.target, QByteArray("/translate"));
+    QCOMPARE(request.body, QByteArray("sl=fr&tl=en&q=Bonjour"));
+    QCOMPARE(request.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.header("accept"), QByteArray("text/html, */*"));
+    QCOMPARE(request.header("user-agent"),
+             QByteArray("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)"));
+    QVERIFY(!request.hasHeader("cookie"));
+    QCOMPARE(server.requests[1].header("cookie"), QByteArray("session=abc123"));
+    QCOMPARE(server.requests[1].header("user-agent"), request.header("user-agent"));
+    QVERIFY(!client.userAgentCleared());
+}
+
+void tst_HttpTranslationClient::failedPostFetchesLocation_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<QByteArray>("expectedTarget");
+
+    QTest::newRow("302 relative") << 302 << QByteArray("Found") << QByteArray("/result?id=7")
+                                  << QByteArray("/result?id=7");
+    QTest::newRow("303 absolute") << 303 << QByteArray("See Other") << QByteArray("http://127.0.0.1:%1/other")
+                                  << QByteArray("/other");
+    QTest::newRow("301 relative to the endpoint's folder")
+        << 301 << QByteArray("Moved Permanently") << QByteArray("done") << QByteArray("/api/done");
+    QTest::newRow("500 with a Location")
+        << 500 << QByteArray("Internal Server Error") << QByteArray("/fallback") << QByteArray("/fallback");
+}
+
+void tst_HttpTranslationClient::failedPostFetchesLocation()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reason);
+    QFETCH(QByteArray, location);
+    QFETCH(QByteArray, expectedTarget);
+
+    LoopbackHttpServer server;
+    location.replace("%1", QByteArray::number(server.port()));
+    server.setHandler([&](const Request& request) {
+        if (request.method == "POST")
+            return answer(status, reason, "error page", {{"Location", location}});
+        return answer(200, "OK", "\"from GET\"");
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/api/translate")), 5000);
+
+    const auto result = client.translate("q=x");
+    QVERIFY2(result.ok, qPrintable(result.errorText));
+    QCOMPARE(result.body, QByteArray("\"from GET\"")); // nothing of the error page
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(server.requests[1].method, QByteArray("GET"));
+    QCOMPARE(server.requests[1].target, expectedTarget);
+    QCOMPARE(server.requests[1].header("accept"), QByteArray("text/html, */*"));
+}
+
+void tst_HttpTranslationClient::failures_data()
+{
+    QTest::addColumn<QByteArray>("postAnswer"); // status, or "refused" for a closed port
+    QTest::addColumn<QByteArray>("getAnswer");  // status, "refused", or "-" for no GET
+    QTest::addColumn<QString>("errorText");
+
+    QTest::newRow("error status without Location")
+        << QByteArray("502") << QByteArray("-") << QStringLiteral("HTTP 502 Bad Gateway");
+    QTest::newRow("GET of Location fails too")
+        << QByteArray("302") << QByteArray("404") << QStringLiteral("HTTP 404 Not Found");
+    QTest::newRow("GET is redirected again, not followed")
+        << QByteArray("302") << QByteArray("302") << QStringLiteral("HTTP 302 Found");
+    QTest::newRow("Location on a dead port")
+        << QByteArray("307") << QByteArray("refused") << QStringLiteral("Connection refused");
+    QTest::newRow("endpoint refuses the connection")
+        << QByteArray("refused") << QByteArray("-") << QStringLiteral("Connection refused");
+}
+
+void tst_HttpTranslationClient::failures()
+{
+    QFETCH(QByteArray, postAnswer);
+    QFETCH(QByteArray, getAnswer);
+    QFETCH(QString, errorText);
+
+    const QHash<int, QByteArray> reasons{
+        {302, "Found"}, {307, "Temporary Redirect"}, {404, "Not Found"}, {502, "Bad Gateway"}};
+    LoopbackHttpServer server;
+    const QByteArray location = getAnswer == "refused"
+                                    ? "http://127.0.0.1:" + QByteArray::number(closedPort()) + "/gone"
+                                    : QByteArray("/get");
+    server.setHandler([&](const Request& request) {
+        const int status = (request.method == "POST" ? postAnswer : getAnswer).toInt();
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (getAnswer != "-")
+            headers.append({"Location", location});
+        return answer(status, reasons.value(status), "\"page\"", headers);
+    });
+    const QUrl endpoint = postAnswer == "refused"
+                              ? QUrl(QStringLiteral("http://127.0.0.1:%1/translate").arg(closedPort()))
+                              : server.url(QStringLiteral("/translate"));
+    HttpTranslationClient client(endpoint, 5000);
+
+    const auto result = client.translate("q=x");
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errorText, errorText);
+    QVERIFY(result.body.isEmpty());
+    const int expectedRequests =
+        (postAnswer == "refused" ? 0 : 1) + (getAnswer == "-" || getAnswer == "refused" ? 0 : 1);
+    QCOMPARE(server.requests.size(), expectedRequests);
+}
+
+void tst_HttpTranslationClient::bodyReturnedRaw()
+{
+    const QByteArray bytes("\"caf\xE9 \xFF\xFE\x80\x00 end\"", 17);
+    LoopbackHttpServer server;
+    server.setHandler([&](const Request&) { return answer(200, "OK", bytes); });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 5000);
+    const auto result = client.translate("q=x");
+    QVERIFY(result.ok);
+    QCOMPARE(result.body, bytes);
+}
+
+void tst_HttpTranslationClient::silentServerTimesOutWhileEventsRun()
+{
+    LoopbackHttpServer server;
+    server.setHandler([&server](const Request&) {
+        Response response;
+        response.silent = server.requests.size() == 1;
+        response.body = "\"late\"";
+        return response;
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 300);
+
+    // Timers keep running during the wait (windows keep painting), and a
+    // request started from one of them is refused instead of nesting.
+    int ticks = 0;
+    TranslationEndpoint::Result nested;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (++ticks == 1)
+            nested = client.translate("q=nested");
+    });
+    timer.start(20);
+    const auto result = client.translate("q=x");
+    timer.stop();
+
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errorText, QStringLiteral("Request timed out after 0.3 s"));
+    QVERIFY(ticks > 1);
+    QVERIFY(!nested.ok);
+    QVERIFY(nested.errorText.contains(QStringLiteral("already running")));
+    QCOMPARE(server.requests.size(), 1);
+
+    // The client stays usable.
+    const auto next = client.translate("q=y");
+    QVERIFY2(next.ok, qPrintable(next.errorText));
+    QCOMPARE(next.body, QByteArray("\"late\""));
+    QCOMPARE(HttpTranslationClient::timeOutText(50000), QStringLiteral("Request timed out after 50 s"));
+}
+
+void tst_HttpTranslationClient::textArrivesUnchanged_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("form metacharacters") << QStringLiteral("1+1=2 & 50%");
+    QTest::newRow("Chinese") << QString::fromUtf8(
+        "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C");
+}
+
+void tst_HttpTranslationClient::textArrivesUnchanged()
+{
+    QFETCH(QString, text);
+    LoopbackHttpServer server;
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 5000);
+    const auto result =
+        client.translate(TranslationForm().body(text, QStringLiteral("FR"), QStringLiteral("EN")));
+    QVERIFY2(result.ok, qPrintable(result.errorText));
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(LoopbackHttpServer::formValue(server.requests[0].body, QStringLiteral("q")), text);
+    QCOMPARE(LoopbackHttpServer::formValue(server.requests[0].body, QStringLiteral("sl")),
+             QStringLiteral("fr"));
+}
+
+void tst_HttpTranslationClient::refusingProxyIsNotAskedForever()
+{
+    // A proxy that answers every request with 407 (as most proxies do for a
+    // wrong password): the client must give up with that answer, not loop.
+    LoopbackHttpServer proxy;
+    proxy.setHandler([](const Request&) {
+        return answer(407, "Proxy Authentication Required", "denied",
+                      {{"Proxy-Authenticate", "Basic realm=\"test\""}});
+    });
+    HttpTranslationClient client(QUrl(QStringLiteral("http://127.0.0.1:%1/translate").arg(closedPort())),
+                                 20000);
+    ProxySettings settings;
+    settings.specified = true;
+    settings.address = QStringLiteral("127.0.0.1");
+    settings.port = proxy.port();
+    settings.userName = QStringLiteral("translator");
+    settings.password = QStringLiteral("wrong");
+    client.setProxy(settings);
+
+    const auto result = client.translate("q=x");
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errorText, QStringLiteral("HTTP 407 Proxy Authentication Required"));
+    QVERIFY(proxy.requests.size() >= 2);
+    QVERIFY(proxy.requests.size() <= 3);
+    QVERIFY(proxy.requests[0].target.startsWith("http://127.0.0.1:"));
+    const QByteArray basic = "Basic " + QByteArray("translator:wrong").toBase64();
+    for (qsizetype i = 1; i < proxy.requests.size(); ++i)
+        QCOMPARE(proxy.requests[i].header("proxy-authorization"), basic);
+    QVERIFY(client.userAgentCleared());
+}
+
+QTEST_GUILESS_MAIN(tst_HttpTranslationClient)
+#include "tst_HttpTranslationClient.moc"

@@ -1,0 +1,134 @@
+#include "HttpTranslationClient.h"
+
+#include "LoopbackHttpServer.h"
+#include "TinyProxy.h"
+
+#include <QTest>
+
+// The client through a real tinyproxy with basic authentication.
+class tst_HttpTranslationClientProxy : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void credentials_data();
+    void credentials();
+    void userAgentGoneForGoodOnceProxied();
+};
+
+static const QByteArray ieUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
+
+// tinyproxy rewrites the first request of a connection (adding Via) and relays
+// the rest of it as it is, still in the absolute form a client sends to a proxy.
+static bool viaProxy(const LoopbackHttpServer::Request& request)
+{
+    return request.hasHeader("via") || request.target.startsWith("http://");
+}
+
+static ProxySettings proxyOn(quint16 port, const QString& user, const QString& password)
+{
+    ProxySettings proxy;
+    proxy.specified = true;
+    proxy.address = QStringLiteral("127.0.0.1");
+    proxy.port = port;
+    proxy.userName = user;
+    proxy.password = password;
+    return proxy;
+}
+
+void tst_HttpTranslationClientProxy::initTestCase()
+{
+    if (TinyProxy::program().isEmpty())
+        QSKIP("tinyproxy is not installed");
+}
+
+void tst_HttpTranslationClientProxy::credentials_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("errorText"); // empty: accepted
+
+    // tinyproxy answers credentials it refuses with 401, a request without any with 407.
+    QTest::newRow("right credentials") << "translator"
+                                       << "s3cret"
+                                       << "";
+    QTest::newRow("wrong password") << "translator"
+                                    << "guess"
+                                    << "HTTP 401 Unauthorized";
+    QTest::newRow("unknown user") << "nobody"
+                                  << "s3cret"
+                                  << "HTTP 401 Unauthorized";
+    QTest::newRow("no credentials") << ""
+                                    << ""
+                                    << "HTTP 407 Proxy Authentication Required";
+}
+
+void tst_HttpTranslationClientProxy::credentials()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, errorText);
+
+    TinyProxy proxy;
+    QVERIFY2(proxy.start("translator", "s3cret"), qPrintable(proxy.error()));
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.body = "\"through\"";
+        return response;
+    });
+    // A time-out well above a loopback round trip: a client that kept asking
+    // the proxy would end with it instead of the proxy's refusal.
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 20000);
+    client.setProxy(proxyOn(proxy.port(), user, password));
+
+    const auto result = client.translate("q=x");
+    if (errorText.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.errorText));
+        QCOMPARE(result.body, QByteArray("\"through\""));
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(server.requests[0].header("via").contains("tinyproxy"));
+        QVERIFY(!server.requests[0].hasHeader("proxy-authorization"));
+    } else {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.errorText, errorText);
+        QCOMPARE(server.requests.size(), 0);
+        // Corrected settings work on the same client: nothing stale is cached.
+        client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("s3cret")));
+        const auto retry = client.translate("q=x");
+        QVERIFY2(retry.ok, qPrintable(retry.errorText));
+        QCOMPARE(server.requests.size(), 1);
+    }
+}
+
+void tst_HttpTranslationClientProxy::userAgentGoneForGoodOnceProxied()
+{
+    TinyProxy proxy;
+    QVERIFY2(proxy.start("translator", "s3cret"), qPrintable(proxy.error()));
+    LoopbackHttpServer server;
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 20000);
+
+    QVERIFY(client.translate("q=1").ok); // direct, before any proxy
+    client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("s3cret")));
+    QVERIFY(client.translate("q=2").ok);
+    QVERIFY(client.translate("q=3").ok);
+    client.setProxy(ProxySettings{});
+    QVERIFY(client.translate("q=4").ok);
+
+    QCOMPARE(server.requests.size(), 4);
+    QCOMPARE(server.requests[0].header("user-agent"), ieUserAgent);
+    QVERIFY(!viaProxy(server.requests[0]));
+    for (int i = 1; i < 4; ++i) {
+        // Qt's network stack always sends a User-Agent of its own ("Mozilla/5.0")
+        // when the client sets none; what matters is that the client's is gone.
+        QVERIFY2(server.requests[i].header("user-agent") != ieUserAgent, qPrintable(QString::number(i)));
+        QCOMPARE(server.requests[i].header("accept"), QByteArray("text/html, */*"));
+    }
+    QVERIFY(viaProxy(server.requests[1]));
+    QVERIFY(viaProxy(server.requests[2]));
+    QVERIFY(!viaProxy(server.requests[3])); // proxy cleared: direct again
+    QVERIFY(client.userAgentCleared());
+}
+
+QTEST_GUILESS_MAIN(tst_HttpTranslationClientProxy)
+#include "tst_HttpTranslationClientProxy.moc"
