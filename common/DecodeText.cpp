@@ -12,7 +12,7 @@ QString DecodeText(const QByteArray& bytes)
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder system(QStringDecoder::System);
+    QStringDecoder system(QStringDecoder::System, QStringDecoder::Flag::Stateless);
     const QString local = system.decode(bytes);
     // A UTF-8 locale cannot hold such bytes either; Latin-1 keeps every byte as a character.
     if (system.hasError() || local.contains(QChar::ReplacementCharacter))

@@ -460,8 +460,10 @@ void TfrmMain::FormResize()
         return;
     const int outer = frameGeometry().height();
     const int h = (outer - 72) / 2;
-    Memo1->resize(Memo1->width(), h);
-    Memo2->setGeometry(Memo2->x(), h + 11, Memo2->width(), h);
+    // Both panes are anchored left and right: they take the client width.
+    const int width = centralWidget() ? centralWidget()->width() : Memo1->width();
+    Memo1->resize(width, h);
+    Memo2->setGeometry(Memo2->x(), h + 11, width, h);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event)
@@ -537,13 +539,16 @@ void TfrmMain::ranslateSinglethreaded1Click()
 
 void TfrmMain::appendTarget(const QString& line)
 {
+    // Every answer becomes whole lines: it starts on a line of its own and ends
+    // with a line break, so an empty answer still shows as an empty line.
     QTextCursor cursor(Memo2->document());
     cursor.movePosition(QTextCursor::End);
-    if (!Memo2->document()->isEmpty() || Memo2->document()->blockCount() > 1)
+    if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
     QString text = line;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     cursor.insertText(text);
+    cursor.insertBlock();
     Memo2->setTextCursor(cursor);
     Memo2->setFocus();
     Memo2->ensureCursorVisible();

@@ -1,0 +1,145 @@
+#include "LoopbackHttpServer.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the real Parlodesk program with --translate against a scripted service.
+class tst_CommandLineTranslation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void translatesFileToStandardOutput();
+    void readsStandardInput();
+    void badArguments_data();
+    void badArguments();
+    void failingServiceExitsNonZero();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run runDesk(const QStringList& arguments, const QByteArray& input = {});
+
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+};
+
+void tst_CommandLineTranslation::init()
+{
+    m_data = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<LoopbackHttpServer>();
+    // The service answers every line upper-cased, in the quoted form the desk expects.
+    m_server->setHandler([](const LoopbackHttpServer::Request& r) {
+        const QString text = LoopbackHttpServer::formValue(r.body, QStringLiteral("q"));
+        QString answer = text.toUpper();
+        answer.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n \\r\\n"));
+        LoopbackHttpServer::Response response;
+        response.body = (u'"' + answer + u'"').toUtf8();
+        return response;
+    });
+    QFile services(m_data->filePath(QStringLiteral("Services.ini")));
+    QVERIFY(services.open(QIODevice::WriteOnly));
+    services.write("[Translation]\nEndpoint=" + m_server->url(QStringLiteral("/t")).toEncoded() +
+                   "\nTimeOut=5000\n");
+}
+
+tst_CommandLineTranslation::Run tst_CommandLineTranslation::runDesk(const QStringList& arguments,
+                                                                    const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PARLOMAT_DATA_DIR"), m_data->path());
+    env.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PARLOMAT_BIN_DIR "/Parlodesk"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    QSignalSpy finished(&process, &QProcess::finished);
+    // The scripted service answers from this test's event loop, so wait by spinning it.
+    finished.wait(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void tst_CommandLineTranslation::translatesFileToStandardOutput()
+{
+    const QString path = m_data->filePath(QStringLiteral("in.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbf"
+               "bonjour\n\nle monde\n");
+    file.close();
+    const Run run = runDesk({QStringLiteral("--translate"), path, QStringLiteral("--from"),
+                             QStringLiteral("french"), QStringLiteral("--to"), QStringLiteral("ENGLISH")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("BONJOUR\n\n\n\nLE MONDE\n\n\n"));
+    QVERIFY(run.err.contains(QStringLiteral("Translating from French to English... [0% Completed]")));
+    QVERIFY(run.err.endsWith(QStringLiteral("Done.\n")));
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("sl")),
+             QStringLiteral("fr"));
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("tl")),
+             QStringLiteral("en"));
+}
+
+void tst_CommandLineTranslation::readsStandardInput()
+{
+    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from"),
+                             QStringLiteral("Chinese(T)"), QStringLiteral("--to"), QStringLiteral("German")},
+                            QByteArray("1+1=2 & 50% \xe4\xb8\xad"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("1+1=2 & 50% 中\n\n\n"));
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("q")),
+             QStringLiteral("1+1=2 & 50% 中\r\n"));
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("sl")),
+             QStringLiteral("zh-tw"));
+}
+
+void tst_CommandLineTranslation::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown language") << QStringList{"--translate", "--from", "Klingon", "--to", "English"}
+                                      << "\"Klingon\" is not a language";
+    QTest::newRow("missing --to") << QStringList{"--translate", "--from", "French"} << "--from and --to";
+    QTest::newRow("same language") << QStringList{"--translate", "--from", "Dutch", "--to", "dutch"}
+                                   << "are the same";
+    QTest::newRow("missing file") << QStringList{"--translate", "/nonexistent/x.txt",
+                                                 "--from",      "French",
+                                                 "--to",        "English"}
+                                  << "cannot read /nonexistent/x.txt";
+}
+
+void tst_CommandLineTranslation::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = runDesk(arguments);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void tst_CommandLineTranslation::failingServiceExitsNonZero()
+{
+    m_server->setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.status = 503;
+        response.reason = "Service Unavailable";
+        return response;
+    });
+    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from"),
+                             QStringLiteral("French"), QStringLiteral("--to"), QStringLiteral("English")},
+                            "bonjour");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("translation failed at part 1 of 1")), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(tst_CommandLineTranslation)
+#include "tst_CommandLineTranslation.moc"

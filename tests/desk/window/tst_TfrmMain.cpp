@@ -1,0 +1,419 @@
+#include "IniFile.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+using desk::TfrmMain;
+
+namespace {
+QProcessEnvironment systemWith(const QString& lang, const QString& proxy = {})
+{
+    QProcessEnvironment env;
+    if (!lang.isEmpty())
+        env.insert(QStringLiteral("LANG"), lang);
+    if (!proxy.isEmpty())
+        env.insert(QStringLiteral("http_proxy"), proxy);
+    return env;
+}
+} // namespace
+
+class tst_TfrmMain : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void buttons_data();
+    void buttons();
+    void menuItems_data();
+    void menuItems();
+    void languageLists();
+    void firstStartDefaults();
+    void everyKeyRoundTrips();
+    void loadSettingsOffKeepsDesign();
+    void browserProxyImport_data();
+    void browserProxyImport();
+    void importedProxyBecomesOwn();
+    void systemLanguage_data();
+    void systemLanguage();
+    void storedValuesOverride();
+    void garbledSettingsFile();
+    void unwritableSettingsReported();
+    void swapAndChoose();
+    void resizeRule();
+};
+
+void tst_TfrmMain::buttons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    const char* const big[][2] = {{"OpenBtn", "Open"},   {"SaveBtn", "Save"}, {"TransBtn", "Translate"},
+                                  {"ClearBtn", "Clear"}, {"BitBtn6", "Undo"}, {"FontBtn", "Font"}};
+    const int bigX[] = {1, 48, 95, 142, 189, 237};
+    for (int i = 0; i < 6; ++i)
+        QTest::newRow(big[i][0]) << big[i][0] << big[i][1] << QRect(bigX[i], 2, 48, 48);
+    const char* const right[][2] = {{"SpeedButton1", "Color"},
+                                    {"SpeedButton2", "Print"},
+                                    {"SetBtn", "Swap"},
+                                    {"HelpBtn", "Viewer"},
+                                    {"SpeedButton5", "Help"}};
+    const int rightX[] = {354, 401, 448, 495, 542};
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(right[i][0]) << right[i][0] << right[i][1] << QRect(rightX[i], 2, 48, 48);
+    const char* const small[] = {"BoldBtn", "ItalicBtn", "UnderlineBtn", "LeftBtn", "CentreBtn", "RightBtn"};
+    for (int i = 0; i < 6; ++i)
+        QTest::newRow(small[i]) << small[i] << "" << QRect(285 + 23 * (i % 3), i < 3 ? 2 : 26, 24, 24);
+}
+
+void tst_TfrmMain::buttons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    TestEnvironment t;
+    TfrmMain window(t.env);
+    auto* button = window.findChild<QToolButton*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->geometry(), geometry);
+    QVERIFY(!button->icon().isNull());
+    if (!caption.isEmpty())
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+void tst_TfrmMain::menuItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items"); // "name|caption|shortcut"
+    QTest::newRow("N1") << "N1"
+                        << QStringList{"Opensourcefile1|&Open Source Document ...|",
+                                       "Open1|&Save Translated Document ...|", "Print1|Print ...|Ctrl+P",
+                                       "PrinterSetup1|Printer Setup|", "Exit1|E&xit|"};
+    QTest::newRow("Edit1") << "Edit1" << QStringList{"Undo1|Undo|Ctrl+Z",     "Redo1|Redo|Ctrl+Y",
+                                                     "Copy1|Copy|Ctrl+C",     "Cut1|Cut|Ctrl+X",
+                                                     "Paste1|Paste|Ctrl+V",   "SelectAll1|Select All|Ctrl+A",
+                                                     "Find1|Find ...|Ctrl+F", "Replace1|Replace ...|Ctrl+R"};
+    QTest::newRow("ranslate1") << "ranslate1" << QStringList{"ranslateSinglethreaded1|Translate|Ctrl+T"};
+    QTest::newRow("Server1") << "Server1"
+                             << QStringList{"XMethodMenu|Server 1|", "Xmethod2001|Server 2|",
+                                            "VelociGenMenu|Server 3|"};
+    QTest::newRow("Screen1") << "Screen1" << QStringList{"English1|English|", "French1|French|",
+                                                         "Spanish1|Spanish|", "German1|German|",
+                                                         "Italian1|Italian|", "Portuguese1|Portuguese|",
+                                                         "Korean1|Korean|",   "Japanese1|Japanese|",
+                                                         "Chinese1|简体中文|"};
+    QTest::newRow("Voice1") << "Voice1" << QStringList{};
+    QTest::newRow("Preference1") << "Preference1"
+                                 << QStringList{"ranslate2|Translation Settings|",
+                                                "Network1|Server Settings|",
+                                                "ProxySettings1|Proxy Settings|"};
+    QTest::newRow("Tools1") << "Tools1"
+                            << QStringList{"ParlomatforWeb1|Translator for Web|", "Lexivault1|Lexivault|",
+                                           "Pagewarden1|Pagewarden|"};
+    QTest::newRow("Help1") << "Help1"
+                           << QStringList{"Manual1|Manual|", "Update1|Live Update ...|",
+                                          "Homepage1|Homepage ...|", "About1|About ...|"};
+}
+
+void tst_TfrmMain::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    TestEnvironment t;
+    TfrmMain window(t.env);
+    auto* m = window.menuBar()->findChild<QMenu*>(menu);
+    QVERIFY(m);
+    QStringList actual;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator())
+            actual.append(a->objectName() + u'|' + a->text() + u'|' + a->shortcut().toString());
+    QCOMPARE(actual, items);
+}
+
+void tst_TfrmMain::languageLists()
+{
+    TestEnvironment t;
+    TfrmMain window(t.env);
+    for (const char* name : {"CB1", "CB2"}) {
+        auto* list = window.findChild<QComboBox*>(QString::fromLatin1(name));
+        QVERIFY(list);
+        QCOMPARE(list->count(), 54);
+        QCOMPARE(list->maxVisibleItems(), 54);
+        QCOMPARE(list->width(), 100);
+        QCOMPARE(list->itemText(12), QStringLiteral("Chinese(T)"));
+        for (int i = 0; i < 54; ++i)
+            QVERIFY(!list->itemIcon(i).isNull());
+        QVERIFY(list->itemIcon(6).pixmap(16, 16).toImage() != list->itemIcon(15).pixmap(16, 16).toImage());
+    }
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("CB1"))->geometry().topLeft(), QPoint(599, 4));
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("CB2"))->geometry().topLeft(), QPoint(599, 26));
+}
+
+void tst_TfrmMain::firstStartDefaults()
+{
+    TestEnvironment t(systemWith(QStringLiteral("de_DE.UTF-8")));
+    TfrmMain window(t.env);
+    QCOMPARE(window.SrcLangName, QStringLiteral("French"));
+    QCOMPARE(window.DstLangName, QStringLiteral("English"));
+    QCOMPARE(window.SrcLangCode, QStringLiteral("FR"));
+    QCOMPARE(window.DstLangCode, QStringLiteral("EN"));
+    QCOMPARE(window.InterfaceLanguage, QStringLiteral("German"));
+    for (const char* pane : {"Memo1", "Memo2"}) {
+        const QFont font = window.findChild<QTextEdit*>(QString::fromLatin1(pane))->font();
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+        QCOMPARE(font.pointSize(), 10);
+    }
+    QVERIFY(window.findChild<QAction*>(QStringLiteral("XMethodMenu"))->isChecked());
+    QVERIFY(!window.findChild<QAction*>(QStringLiteral("VelociGenMenu"))->isChecked());
+    QCOMPARE(window.ServerChoice, 1);
+    QCOMPARE(window.statusText(), QStringLiteral("Ready."));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat 9.27"));
+    QVERIFY(!window.ProxySpecified);
+    QVERIFY(t.prompts.shown.isEmpty());
+}
+
+void tst_TfrmMain::everyKeyRoundTrips()
+{
+    TestEnvironment t;
+    {
+        TfrmMain window(t.env);
+        window.MultiThreading = true;
+        window.DragAndDrop = false;
+        window.MTQuote = 1234;
+        window.TimeOut = 777;
+        window.AutoUpdate = false;
+        window.ProxySpecified = true;
+        window.ProxyAddr = QStringLiteral("cache.lan");
+        window.ProxyPort = 3129;
+        window.ProxyUserName = QStringLiteral("me");
+        window.ProxyPassword = QStringLiteral("s3cret");
+        window.InterfaceLanguage = QStringLiteral("Japanese");
+        window.findChild<QComboBox*>(QStringLiteral("CB1"))->setCurrentIndex(15);
+        window.CB1Change();
+        window.findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(12);
+        window.CB2Change();
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPointSize(14);
+        window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->setFont(font);
+        window.close();
+    }
+    const IniFile ini(t.dataFile(QStringLiteral("Parlomat.ini")));
+    QCOMPARE(ini.readString(QStringLiteral("Options"), QStringLiteral("Proxy Speficied")),
+             QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("Options"), QStringLiteral("Server")), QStringLiteral("1"));
+
+    TfrmMain again(t.env);
+    QVERIFY(again.MultiThreading);
+    QVERIFY(!again.DragAndDrop);
+    QCOMPARE(again.MTQuote, 1234);
+    QCOMPARE(again.TimeOut, 777);
+    QVERIFY(!again.AutoUpdate);
+    QVERIFY(again.ProxySpecified);
+    QCOMPARE(again.ProxyAddr, QStringLiteral("cache.lan"));
+    QCOMPARE(again.ProxyPort, 3129);
+    QCOMPARE(again.ProxyUserName, QStringLiteral("me"));
+    QCOMPARE(again.ProxyPassword, QStringLiteral("s3cret"));
+    QCOMPARE(again.InterfaceLanguage, QStringLiteral("Japanese"));
+    // "Dutch" is stored by name, so the second Dutch comes back as the first.
+    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("CB1"))->currentIndex(), 6);
+    QCOMPARE(again.DstLangName, QStringLiteral("Chinese(T)"));
+    QCOMPARE(again.DstLangCode, QStringLiteral("ZH-TW"));
+    const QFont font = again.findChild<QTextEdit*>(QStringLiteral("Memo2"))->font();
+    QCOMPARE(font.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(font.pointSize(), 14);
+}
+
+void tst_TfrmMain::loadSettingsOffKeepsDesign()
+{
+    TestEnvironment t;
+    t.writeDataFile(QStringLiteral("Parlomat.ini"), "[Options]\nLoad Settings=0\n[Settings]\nSrcLang=German\n"
+                                                    "DstLang=Italian\nSrcFont=Courier\nSrcFntS=20\n");
+    TfrmMain window(t.env);
+    QVERIFY(!window.LoadSettings);
+    QCOMPARE(window.SrcLangName, QStringLiteral("English"));
+    QCOMPARE(window.DstLangName, QStringLiteral("French"));
+    const QFont font = window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->font();
+    QCOMPARE(font.family(), QStringLiteral("Arial"));
+    QCOMPARE(font.pixelSize(), 15);
+}
+
+void tst_TfrmMain::browserProxyImport_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("specified");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::newRow("host:3128") << QByteArray() << "proxy.lan:3128" << true << "proxy.lan" << 3128;
+    QTest::newRow("per protocol") << QByteArray() << "http=a:80;https=b:443" << true << "http=a" << 0;
+    QTest::newRow("colon first") << QByteArray() << ":3128" << false << "" << 8080;
+    QTest::newRow("no colon") << QByteArray() << "proxy" << false << "" << 8080;
+    QTest::newRow("nothing after colon") << QByteArray() << "proxy:" << true << "proxy" << 8080;
+    QTest::newRow("own proxy wins") << QByteArray(
+                                           "[Options]\nProxy Speficied=1\nProxy Addr=mine\nProxy Port=1\n")
+                                    << "proxy.lan:3128" << true << "mine" << 1;
+}
+
+void tst_TfrmMain::browserProxyImport()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, server);
+    QFETCH(bool, specified);
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    TestEnvironment t;
+    t.writeDataFile(QStringLiteral("Registry.ini"),
+                    "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n"
+                    "ProxyEnable=1\nProxyServer=" +
+                        server.toUtf8() + "\n");
+    if (!settings.isEmpty())
+        t.writeDataFile(QStringLiteral("Parlomat.ini"), settings);
+    t.resetRegistry(QProcessEnvironment());
+    TfrmMain window(t.env);
+    QCOMPARE(window.ProxySpecified, specified);
+    QCOMPARE(window.ProxyAddr, address);
+    QCOMPARE(window.ProxyPort, port);
+}
+
+void tst_TfrmMain::importedProxyBecomesOwn()
+{
+    TestEnvironment t(systemWith(QString(), QStringLiteral("http://first.lan:3128/")));
+    {
+        TfrmMain window(t.env);
+        QCOMPARE(window.ProxyAddr, QStringLiteral("first.lan"));
+        window.close();
+    }
+    // The browser changed its proxy; the desk keeps the one it took over.
+    t.resetRegistry(systemWith(QString(), QStringLiteral("http://second.lan:8000/")));
+    TfrmMain again(t.env);
+    QVERIFY(again.ProxySpecified);
+    QCOMPARE(again.ProxyAddr, QStringLiteral("first.lan"));
+    QCOMPARE(again.ProxyPort, 3128);
+}
+
+void tst_TfrmMain::systemLanguage_data()
+{
+    QTest::addColumn<QByteArray>("install");
+    QTest::addColumn<QByteArray>("fallback");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("040C") << QByteArray("0409") << QByteArray("040C") << "French";
+    QTest::newRow("080C") << QByteArray("0409") << QByteArray("080C") << "French";
+    QTest::newRow("0C0A") << QByteArray("0409") << QByteArray("0C0A") << "Spanish";
+    QTest::newRow("0407") << QByteArray("0409") << QByteArray("0407") << "German";
+    QTest::newRow("0416") << QByteArray("0409") << QByteArray("0416") << "Portuguese";
+    QTest::newRow("0411") << QByteArray("0409") << QByteArray("0411") << "Japanese";
+    QTest::newRow("0410") << QByteArray("0409") << QByteArray("0410") << "Italian";
+    QTest::newRow("0409") << QByteArray("0409") << QByteArray("0409") << "English";
+    QTest::newRow("0404") << QByteArray("0409") << QByteArray("0404") << "Chinese(Taiwan Province)";
+    QTest::newRow("install 0804 is used") << QByteArray("0804") << QByteArray("040C") << "Chinese";
+    QTest::newRow("key missing") << QByteArray() << QByteArray() << "English";
+}
+
+void tst_TfrmMain::systemLanguage()
+{
+    QFETCH(QByteArray, install);
+    QFETCH(QByteArray, fallback);
+    QFETCH(QString, language);
+    TestEnvironment t;
+    const QByteArray key = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language]\n";
+    const QByteArray values = "InstallLanguage=" + install + "\nDefault=" + fallback + "\n";
+    t.writeDataFile(QStringLiteral("Registry.ini"),
+                    install.isEmpty() ? QByteArray("[-" + key) : QByteArray("[" + key + values));
+    t.resetRegistry(systemWith(QStringLiteral("it_IT")));
+    TfrmMain window(t.env);
+    QCOMPARE(window.InterfaceLanguage, language);
+}
+
+void tst_TfrmMain::storedValuesOverride()
+{
+    TestEnvironment t(systemWith(QStringLiteral("fr_FR")));
+    t.writeDataFile(
+        QStringLiteral("Parlomat.ini"),
+        "[Interface]\nLanguage=Spanish\n[Options]\nServer=3\n[Settings]\nSrcLang=dutch\nDstLang=Nowhere\n");
+    TfrmMain window(t.env);
+    QCOMPARE(window.InterfaceLanguage, QStringLiteral("Spanish"));
+    QCOMPARE(window.ServerChoice, 1);
+    QVERIFY(window.findChild<QAction*>(QStringLiteral("XMethodMenu"))->isChecked());
+    QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("CB1"))->currentIndex(), 6);
+    QCOMPARE(window.SrcLangName, QStringLiteral("Dutch"));
+    // A name that is not in the table restores the designed target.
+    QCOMPARE(window.DstLangName, QStringLiteral("French"));
+}
+
+void tst_TfrmMain::garbledSettingsFile()
+{
+    TestEnvironment t;
+    static const char junk[] =
+        "[Options]\nMT Quote=lots\nTimeOut=12x\nProxy Port=\xff\xfe\n[Settings]\nSrcFntS=-5\n\x00\x01";
+    t.writeDataFile(QStringLiteral("Parlomat.ini"), QByteArray(junk, sizeof junk - 1));
+    TfrmMain window(t.env);
+    QCOMPARE(window.MTQuote, 3000);
+    QCOMPARE(window.TimeOut, 50000);
+    QCOMPARE(window.ProxyPort, 8080);
+    QVERIFY(window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->font().pointSize() > 0);
+}
+
+void tst_TfrmMain::unwritableSettingsReported()
+{
+    TestEnvironment t;
+    // The settings file's name taken by a folder: it cannot be replaced by a file.
+    QDir(t.dataDir()).mkdir(QStringLiteral("Parlomat.ini"));
+    QDir(t.dataDir()).mkdir(QStringLiteral("Parlomat.ini/keep"));
+    TfrmMain window(t.env);
+    window.close();
+    QVERIFY(!t.prompts.shown.isEmpty());
+    QVERIFY(t.prompts.shown.last().text.contains(QStringLiteral("could not be saved")));
+    QVERIFY(!window.isVisible());
+}
+
+void tst_TfrmMain::swapAndChoose()
+{
+    TestEnvironment t;
+    TfrmMain window(t.env);
+    auto* cb1 = window.findChild<QComboBox*>(QStringLiteral("CB1"));
+    auto* cb2 = window.findChild<QComboBox*>(QStringLiteral("CB2"));
+    QCOMPARE(cb1->currentIndex(), 1);
+    QCOMPARE(cb2->currentIndex(), 0);
+    window.SetBtnClick();
+    QCOMPARE(window.SrcLangName, QStringLiteral("English"));
+    QCOMPARE(window.DstLangCode, QStringLiteral("FR"));
+    window.SetBtnClick();
+    QCOMPARE(window.SrcLangCode, QStringLiteral("FR"));
+    QCOMPARE(window.DstLangName, QStringLiteral("English"));
+    // The picked entry sets the name; no entry keeps the previous code.
+    cb1->setCurrentIndex(22);
+    window.CB1Change();
+    QCOMPARE(window.SrcLangCode, QStringLiteral("IW"));
+    cb1->setCurrentIndex(-1);
+    window.CB1Change();
+    QCOMPARE(window.SrcLangName, QString());
+    QCOMPARE(window.SrcLangCode, QStringLiteral("IW"));
+}
+
+void tst_TfrmMain::resizeRule()
+{
+    TestEnvironment t;
+    TfrmMain window(t.env);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(800, 600);
+    QTRY_COMPARE(window.frameGeometry().height() >= 600, true);
+    const int h = (window.frameGeometry().height() - 72) / 2;
+    auto* memo1 = window.findChild<QTextEdit*>(QStringLiteral("Memo1"));
+    auto* memo2 = window.findChild<QTextEdit*>(QStringLiteral("Memo2"));
+    QCOMPARE(memo1->height(), h);
+    QCOMPARE(memo1->y(), 52);
+    QCOMPARE(memo2->height(), h);
+    QCOMPARE(memo2->y(), h + 11);
+}
+
+QTEST_MAIN(tst_TfrmMain)
+#include "tst_TfrmMain.moc"

@@ -1,0 +1,335 @@
+#include "LoopbackHttpServer.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+using desk::TfrmMain;
+
+// The translate command of the desk window against a scripted service on loopback,
+// through the real HTTP client.
+class tst_TranslateCommand : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void nothingToTranslate();
+    void sameLanguageRefused();
+    void chunkBoundaries_data();
+    void chunkBoundaries();
+    void progressAndDone();
+    void answersAppendedAsLines();
+    void emptyPaneSendsOneEmptyChunk();
+    void redirectAnsweredByGet();
+    void failedGetKeepsEarlierLines();
+    void cookiesSentBack();
+    void invalidUtf8GivesEmptyLine();
+    void silentServerTimesOut();
+    void textArrivesUnchanged();
+    void secondTranslateWhileRunningIgnored();
+    void codesReadPerChunk();
+
+private:
+    void makeWindow(const QByteArray& settings = {});
+    void setSource(const QString& text);
+    bool translate();
+    QString target() const;
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<TfrmMain> m_window;
+    std::function<void(const LoopbackHttpServer::Request&)> m_onRequest;
+};
+
+static LoopbackHttpServer::Response quoted(const QString& text)
+{
+    LoopbackHttpServer::Response response;
+    response.body = (u'"' + text + u'"').toUtf8();
+    return response;
+}
+
+void tst_TranslateCommand::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_server = std::make_unique<LoopbackHttpServer>();
+    m_onRequest = nullptr;
+    // Default service: answers the text it got, upper-cased, without its line breaks.
+    m_server->setHandler([this](const LoopbackHttpServer::Request& r) {
+        if (m_onRequest)
+            m_onRequest(r);
+        QString text = LoopbackHttpServer::formValue(r.body, QStringLiteral("q"));
+        return quoted(text.trimmed().toUpper());
+    });
+    m_env->writeDataFile(
+        QStringLiteral("Services.ini"),
+        "[Translation]\nEndpoint=" + m_server->url(QStringLiteral("/translate")).toEncoded() + "\n");
+}
+
+void tst_TranslateCommand::cleanup()
+{
+    m_window.reset();
+    m_server.reset();
+    m_env.reset();
+}
+
+void tst_TranslateCommand::makeWindow(const QByteArray& settings)
+{
+    if (!settings.isEmpty())
+        m_env->writeDataFile(QStringLiteral("Parlomat.ini"), settings);
+    m_window = std::make_unique<TfrmMain>(m_env->env);
+}
+
+void tst_TranslateCommand::setSource(const QString& text)
+{
+    // As if typed: loading text programmatically clears the modified flag.
+    auto* memo1 = m_window->findChild<QTextEdit*>(QStringLiteral("Memo1"));
+    memo1->setPlainText(text);
+    memo1->document()->setModified(true);
+}
+
+bool tst_TranslateCommand::translate()
+{
+    QSignalSpy finished(m_window.get(), &TfrmMain::translationFinished);
+    m_window->TransBtnClick();
+    if (finished.isEmpty())
+        return false;
+    return finished.first().first().toBool();
+}
+
+QString tst_TranslateCommand::target() const
+{
+    return m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"))->toPlainText();
+}
+
+void tst_TranslateCommand::nothingToTranslate()
+{
+    makeWindow();
+    QVERIFY(!translate());
+    QCOMPARE(m_env->prompts.messageTexts(), QStringList{QStringLiteral("Nothing to translate.")});
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void tst_TranslateCommand::sameLanguageRefused()
+{
+    makeWindow();
+    setSource(QStringLiteral("hallo"));
+    m_window->findChild<QComboBox*>(QStringLiteral("CB1"))->setCurrentIndex(6);
+    m_window->CB1Change();
+    m_window->findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(15);
+    m_window->CB2Change();
+    QVERIFY(!translate());
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown[0].caption, QStringLiteral("Error"));
+    QCOMPARE(m_env->prompts.shown[0].text,
+             QStringLiteral("Source Language and Destination Language are the same"));
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void tst_TranslateCommand::chunkBoundaries_data()
+{
+    // The pane text gets CR LF after its last line: 5998 characters + CR LF = 6000.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("chunks");
+    const QString a5998(5998, u'a');
+    QTest::newRow("6000 exactly") << a5998 << QStringList{a5998 + "\r\n"};
+    // Line breaks are break characters too: one more character ends the first chunk at the CR.
+    QTest::newRow("6001, cut at the line break")
+        << QString(5999, u'a') << QStringList{QString(5999, u'a') + u'\r', QStringLiteral("\n")};
+    // A single line longer than a chunk: the cut falls on the last break character, else the last blank, else
+    // 6000.
+    const QString withBreak = QString(3000, u'a') + u'.' + QString(2000, u'b') + u' ' + QString(1000, u'c');
+    QTest::newRow("long line with a break character")
+        << withBreak
+        << QStringList{QString(3000, u'a') + u'.', QString(2000, u'b') + u' ' + QString(1000, u'c') + "\r\n"};
+    const QString withBlank = QString(3000, u'a') + u' ' + QString(3000, u'b');
+    QTest::newRow("long line with only a blank")
+        << withBlank << QStringList{QString(3000, u'a') + u' ', QString(3000, u'b') + "\r\n"};
+    QTest::newRow("long line with neither")
+        << QString(6001, u'a') << QStringList{QString(6000, u'a'), QStringLiteral("a\r\n")};
+}
+
+void tst_TranslateCommand::chunkBoundaries()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, chunks);
+    makeWindow();
+    setSource(text);
+    QVERIFY(translate());
+    QStringList sent;
+    for (const auto& r : m_server->requests)
+        sent.append(LoopbackHttpServer::formValue(r.body, QStringLiteral("q")));
+    QCOMPARE(sent.size(), chunks.size());
+    QCOMPARE(sent, chunks);
+}
+
+void tst_TranslateCommand::progressAndDone()
+{
+    makeWindow();
+    QStringList seen;
+    m_onRequest = [this, &seen](const LoopbackHttpServer::Request&) { seen.append(m_window->statusText()); };
+    setSource(QString(4000, u'x') + u'\n' + QString(4000, u'y'));
+    QVERIFY(translate());
+    QCOMPARE(seen, (QStringList{QStringLiteral("Translating from French to English... [0% Completed]"),
+                                QStringLiteral("Translating from French to English... [50% Completed]")}));
+    QCOMPARE(m_window->statusText(), QStringLiteral("Done."));
+}
+
+void tst_TranslateCommand::answersAppendedAsLines()
+{
+    makeWindow();
+    setSource(QStringLiteral("eins"));
+    m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("before"));
+    QVERIFY(translate());
+    QVERIFY(translate()); // the source stays modified: the same text is sent again
+    QCOMPARE(target(), QStringLiteral("before\nEINS\nEINS\n"));
+    QCOMPARE(m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"))->textCursor().position(), 0);
+}
+
+void tst_TranslateCommand::emptyPaneSendsOneEmptyChunk()
+{
+    makeWindow();
+    setSource(QStringLiteral("x"));
+    setSource(QString());
+    m_server->setHandler(
+        [](const LoopbackHttpServer::Request&) { return quoted(QStringLiteral("(empty)")); });
+    QVERIFY(translate());
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("q")),
+             QStringLiteral("\r\n"));
+    QCOMPARE(target(), QStringLiteral("(empty)\n"));
+}
+
+void tst_TranslateCommand::redirectAnsweredByGet()
+{
+    makeWindow();
+    m_server->setHandler([this](const LoopbackHttpServer::Request& r) {
+        if (r.method == "POST") {
+            LoopbackHttpServer::Response moved;
+            moved.status = 302;
+            moved.reason = "Found";
+            moved.headers.append(
+                qMakePair(QByteArray("Location"), m_server->url(QStringLiteral("/result?id=7")).toEncoded()));
+            return moved;
+        }
+        return quoted(QString::fromUtf8(r.target));
+    });
+    setSource(QStringLiteral("bonjour"));
+    QVERIFY(translate());
+    QCOMPARE(m_server->requests.size(), 2);
+    QCOMPARE(m_server->requests[1].method, QByteArray("GET"));
+    QCOMPARE(target(), QStringLiteral("/result?id=7\n"));
+    QVERIFY(m_env->prompts.shown.isEmpty());
+}
+
+void tst_TranslateCommand::failedGetKeepsEarlierLines()
+{
+    makeWindow();
+    int posts = 0;
+    m_server->setHandler([&posts](const LoopbackHttpServer::Request& r) {
+        if (r.method == "POST" && ++posts == 1)
+            return quoted(QStringLiteral("first"));
+        LoopbackHttpServer::Response failed;
+        failed.status = 500;
+        failed.reason = "Internal Server Error";
+        return failed;
+    });
+    setSource(QString(5000, u'a') + u'\n' + QString(5000, u'b') + u'\n' + QString(5000, u'c'));
+    QVERIFY(!translate());
+    QCOMPARE(target(), QStringLiteral("first\n"));
+    QCOMPARE(posts, 2); // the third chunk is never sent
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QVERIFY(!m_env->prompts.shown[0].text.isEmpty());
+    QVERIFY(m_window->statusText().contains(QStringLiteral("[33% Completed]")));
+    QVERIFY(!m_window->isTranslating());
+}
+
+void tst_TranslateCommand::cookiesSentBack()
+{
+    makeWindow();
+    m_server->setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response = quoted(QStringLiteral("ok"));
+        response.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("session=abc123; Path=/")));
+        return response;
+    });
+    setSource(QString(5000, u'a') + u'\n' + QString(5000, u'b'));
+    QVERIFY(translate());
+    QCOMPARE(m_server->requests.size(), 2);
+    QVERIFY(!m_server->requests[0].hasHeader("Cookie"));
+    QCOMPARE(m_server->requests[1].header("Cookie"), QByteArray("session=abc123"));
+}
+
+void tst_TranslateCommand::invalidUtf8GivesEmptyLine()
+{
+    makeWindow();
+    m_server->setHandler([](const LoopbackHttpServer::Request& r) {
+        LoopbackHttpServer::Response response;
+        const bool first = LoopbackHttpServer::formValue(r.body, QStringLiteral("q")).startsWith(u'a');
+        response.body = first ? QByteArray("\"caf\xe9\"") : QByteArray("\"fine\"");
+        return response;
+    });
+    setSource(QString(5000, u'a') + u'\n' + QString(5000, u'b'));
+    QVERIFY(translate());
+    QCOMPARE(target(), QStringLiteral("\nfine\n"));
+}
+
+void tst_TranslateCommand::silentServerTimesOut()
+{
+    makeWindow("[Options]\nTimeOut=300\n");
+    m_server->setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.silent = true;
+        return response;
+    });
+    setSource(QStringLiteral("hello"));
+    QVERIFY(!translate());
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QVERIFY2(m_env->prompts.shown[0].text.contains(QStringLiteral("timed out"), Qt::CaseInsensitive),
+             qPrintable(m_env->prompts.shown[0].text));
+}
+
+void tst_TranslateCommand::textArrivesUnchanged()
+{
+    makeWindow();
+    const QString text = QStringLiteral("1+1=2 & 50% 中文 \"quoted\" a=b&c");
+    setSource(text);
+    QVERIFY(translate());
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("q")), text + "\r\n");
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("sl")),
+             QStringLiteral("fr"));
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("tl")),
+             QStringLiteral("en"));
+    QCOMPARE(m_server->requests[0].header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+}
+
+void tst_TranslateCommand::secondTranslateWhileRunningIgnored()
+{
+    makeWindow();
+    setSource(QStringLiteral("once"));
+    m_onRequest = [this](const LoopbackHttpServer::Request&) { m_window->TransBtnClick(); };
+    QVERIFY(translate());
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(target(), QStringLiteral("ONCE\n"));
+}
+
+void tst_TranslateCommand::codesReadPerChunk()
+{
+    makeWindow();
+    // A choice made while a translation runs applies from the next chunk on.
+    m_onRequest = [this](const LoopbackHttpServer::Request&) {
+        m_window->findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(3);
+        m_window->CB2Change();
+    };
+    setSource(QString(5000, u'a') + u'\n' + QString(5000, u'b'));
+    QVERIFY(translate());
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("tl")),
+             QStringLiteral("en"));
+    QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[1].body, QStringLiteral("tl")),
+             QStringLiteral("es"));
+}
+
+QTEST_MAIN(tst_TranslateCommand)
+#include "tst_TranslateCommand.moc"
