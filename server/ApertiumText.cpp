@@ -1,0 +1,134 @@
+#include "ApertiumText.h"
+
+namespace {
+
+bool isReserved(QChar c)
+{
+    switch (c.unicode()) {
+    case '\\':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '$':
+    case '^':
+    case '/':
+    case '@':
+    case '<':
+    case '>':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBlank(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case '\v':
+    case '\f':
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QLatin1String kSentenceEnd(".[]");
+
+} // namespace
+
+QByteArray ApertiumText::deformat(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 8);
+    const qsizetype n = text.size();
+    bool closedAtEnd = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (!isBlank(c)) {
+            if (isReserved(c))
+                out += QLatin1Char('\\');
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        bool plain = true; // only spaces
+        bool lineBreak = false;
+        while (j < n && isBlank(text.at(j))) {
+            const ushort u = text.at(j).unicode();
+            plain &= u == ' ';
+            lineBreak |= u == '\n' || u == '\r';
+            ++j;
+        }
+        const QStringView run = QStringView(text).mid(i, j - i);
+        const bool atEdge = i == 0 || j == n;
+        if (plain && !atEdge) {
+            out += run;
+        } else {
+            // A sentence end before a line break (and before the trailing
+            // blanks) keeps the tagger and transfer from joining lines.
+            if ((lineBreak || j == n) && !out.isEmpty())
+                out += kSentenceEnd;
+            out += QLatin1Char('[') + run + QLatin1Char(']');
+            closedAtEnd = j == n;
+        }
+        i = j;
+    }
+    if (!closedAtEnd && !out.isEmpty())
+        out += kSentenceEnd;
+    return out.toUtf8();
+}
+
+QString ApertiumText::reformat(const QByteArray& stream)
+{
+    const QString in = QString::fromUtf8(stream);
+    QString out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    // Position in `out` of a plain "." written just before the current
+    // character, or -1: an empty superblank right after it marks an added
+    // sentence end.
+    qsizetype plainDot = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = in.at(i);
+        if (c == QChar(0))
+            continue;
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            out += in.at(++i);
+            plainDot = -1;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            if (i + 1 < n && in.at(i + 1) == QLatin1Char('[')) {
+                // Word-bound blank "[[...]]": formatting marks, not text.
+                const qsizetype end = in.indexOf(QLatin1String("]]"), i + 2);
+                i = end < 0 ? n : end + 1;
+                continue;
+            }
+            qsizetype j = i + 1;
+            QString content;
+            while (j < n && in.at(j) != QLatin1Char(']')) {
+                if (in.at(j) == QLatin1Char('\\') && j + 1 < n)
+                    ++j;
+                if (in.at(j) != QChar(0))
+                    content += in.at(j);
+                ++j;
+            }
+            if (content.isEmpty() && plainDot >= 0)
+                out.remove(plainDot, 1);
+            out += content;
+            plainDot = -1;
+            i = j; // at the closing bracket (or the end)
+            continue;
+        }
+        plainDot = c == QLatin1Char('.') ? out.size() : -1;
+        out += c;
+    }
+    return out;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Plain text to and from Apertium's stream format, done in the service so a
+// warm pipeline needs no deformatter process per request.
+//
+// deformat() escapes the characters the stream format reserves and moves every
+// run of blanks that holds a line break, a tab or another control blank into a
+// superblank, which the pipeline passes through untouched and in order. Before
+// each line break, and at the end, it adds the sentence end ".[]" that Apertium's
+// own text deformatter adds, so a sentence never runs across lines and the last
+// word is flushed. reformat() undoes all of it: it unescapes, opens the
+// superblanks, drops the added sentence ends and any word-bound blanks.
+namespace ApertiumText {
+
+// The UTF-8 stream for one block, without its NUL terminator.
+QByteArray deformat(const QString& text);
+
+// The text of a pipeline's output (NUL bytes are ignored).
+QString reformat(const QByteArray& stream);
+
+} // namespace ApertiumText

@@ -1,0 +1,247 @@
+#include "HtmlLinkRewriter.h"
+
+#include <cctype>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool startsWithNoCase(const QByteArray& s, qsizetype at, const char* word)
+{
+    const qsizetype n = qsizetype(qstrlen(word));
+    if (at + n > s.size())
+        return false;
+    return qstrnicmp(s.constData() + at, word, n) == 0;
+}
+
+qsizetype indexOfNoCase(const QByteArray& s, const char* word, qsizetype from)
+{
+    const QByteArray lower = QByteArray(word).toLower();
+    const qsizetype n = lower.size();
+    for (qsizetype i = from; i + n <= s.size(); ++i) {
+        if (qstrnicmp(s.constData() + i, lower.constData(), n) == 0)
+            return i;
+    }
+    return -1;
+}
+
+struct Attribute
+{
+    QByteArray name;                          // lower case
+    qsizetype valueStart = -1, valueEnd = -1; // the value's span, quotes included
+    QByteArray value;
+};
+
+// Reads the attributes of a start tag from `at` (after its name) to its ">".
+// Returns the position after ">" or -1 when the tag does not end.
+qsizetype readAttributes(const QByteArray& s, qsizetype at, QList<Attribute>* attributes)
+{
+    const qsizetype n = s.size();
+    qsizetype i = at;
+    while (i < n) {
+        while (i < n && (isSpace(s[i]) || s[i] == '/'))
+            ++i;
+        if (i >= n)
+            return -1;
+        if (s[i] == '>')
+            return i + 1;
+        Attribute a;
+        const qsizetype nameStart = i;
+        while (i < n && !isSpace(s[i]) && s[i] != '=' && s[i] != '>' && !(s[i] == '/' && i > nameStart))
+            ++i;
+        a.name = s.mid(nameStart, i - nameStart).toLower();
+        qsizetype j = i;
+        while (j < n && isSpace(s[j]))
+            ++j;
+        if (j < n && s[j] == '=') {
+            ++j;
+            while (j < n && isSpace(s[j]))
+                ++j;
+            if (j >= n)
+                return -1;
+            if (s[j] == '"' || s[j] == '\'') {
+                const qsizetype close = s.indexOf(s[j], j + 1);
+                if (close < 0)
+                    return -1;
+                a.valueStart = j;
+                a.valueEnd = close + 1;
+                a.value = s.mid(j + 1, close - j - 1);
+                i = close + 1;
+            } else {
+                qsizetype k = j;
+                while (k < n && !isSpace(s[k]) && s[k] != '>')
+                    ++k;
+                a.valueStart = j;
+                a.valueEnd = k;
+                a.value = s.mid(j, k - j);
+                i = k;
+            }
+        }
+        attributes->append(a);
+    }
+    return -1;
+}
+
+} // namespace
+
+HtmlLinkRewriter::HtmlLinkRewriter(const QUrl& pageUrl, Router router)
+    : m_page(pageUrl), m_router(std::move(router))
+{
+}
+
+QByteArray HtmlLinkRewriter::htmlEscape(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray HtmlLinkRewriter::htmlUnescape(const QByteArray& text)
+{
+    if (!text.contains('&'))
+        return text;
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        const qsizetype semi = text.indexOf(';', i);
+        if (semi < 0 || semi - i > 10) {
+            out += '&';
+            continue;
+        }
+        const QByteArray entity = text.mid(i + 1, semi - i - 1);
+        QByteArray replacement;
+        if (entity == "amp")
+            replacement = "&";
+        else if (entity == "quot")
+            replacement = "\"";
+        else if (entity == "apos")
+            replacement = "'";
+        else if (entity == "lt")
+            replacement = "<";
+        else if (entity == "gt")
+            replacement = ">";
+        else if (entity.startsWith('#') && entity.size() > 1) {
+            bool ok = false;
+            const uint code = entity.startsWith("#x") || entity.startsWith("#X")
+                                  ? entity.mid(2).toUInt(&ok, 16)
+                                  : entity.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = char32_t(code);
+                replacement = QString::fromUcs4(&c, 1).toUtf8();
+            }
+        }
+        if (replacement.isNull()) {
+            out += '&';
+            continue;
+        }
+        out += replacement;
+        i = semi;
+    }
+    return out;
+}
+
+QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
+{
+    QByteArray out;
+    out.reserve(html.size() + html.size() / 8 + 128);
+    QUrl base = m_page;
+    bool hasBase = false;
+    qsizetype baseInsertAt = -1; // in `out`: after <head> or <html>
+    bool afterHead = false;
+    const qsizetype n = html.size();
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = html.indexOf('<', i);
+        if (lt < 0)
+            break;
+        if (startsWithNoCase(html, lt, "<!--")) {
+            const qsizetype end = html.indexOf("-->", lt + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        qsizetype p = lt + 1;
+        qsizetype nameEnd = p;
+        while (nameEnd < n && (std::isalnum(uchar(html[nameEnd])) || html[nameEnd] == '-'))
+            ++nameEnd;
+        if (nameEnd == p) {
+            i = lt + 1;
+            continue;
+        }
+        const QByteArray name = html.mid(p, nameEnd - p).toLower();
+        QList<Attribute> attributes;
+        const qsizetype tagEnd = readAttributes(html, nameEnd, &attributes);
+        if (tagEnd < 0)
+            break;
+        if (name == "script" || name == "style" || name == "textarea" || name == "title") {
+            // Raw text up to the closing tag.
+            const QByteArray closing = "</" + name;
+            const qsizetype end = indexOfNoCase(html, closing.constData(), tagEnd);
+            i = end < 0 ? n : end;
+            continue;
+        }
+        if (name == "base") {
+            for (const Attribute& a : std::as_const(attributes)) {
+                if (a.name == "href" && !hasBase) {
+                    base = m_page.resolved(
+                        QUrl::fromEncoded(htmlUnescape(a.value).trimmed(), QUrl::TolerantMode));
+                    hasBase = true;
+                }
+            }
+        } else if ((name == "head" || name == "html") && !afterHead) {
+            out += html.mid(copied, tagEnd - copied);
+            copied = tagEnd;
+            baseInsertAt = out.size();
+            afterHead = name == "head";
+        } else if (name == "a" || name == "area") {
+            for (const Attribute& a : std::as_const(attributes)) {
+                if (a.name != "href" || a.valueStart < 0)
+                    continue;
+                const QByteArray href = htmlUnescape(a.value).trimmed();
+                if (href.isEmpty() || href.startsWith('#'))
+                    continue;
+                const QUrl target = base.resolved(QUrl::fromEncoded(href, QUrl::TolerantMode));
+                const QString scheme = target.scheme().toLower();
+                if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+                    continue;
+                out += html.mid(copied, a.valueStart - copied);
+                out += '"' + htmlEscape(m_router(target)) + '"';
+                copied = a.valueEnd;
+            }
+        }
+        i = tagEnd;
+    }
+    out += html.mid(copied);
+    if (!hasBase) {
+        const QByteArray tag = "<base href=\"" + htmlEscape(m_page.toEncoded()) + "\">";
+        out.insert(baseInsertAt < 0 ? 0 : baseInsertAt, tag);
+    }
+    return out;
+}

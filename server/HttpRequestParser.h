@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+// Reads HTTP/1.1 requests from a byte stream, one after the other, with caps
+// on the header section and the body. Only what the service needs: bodies
+// with a Content-Length, no chunked uploads.
+class HttpRequestParser
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target;                            // path and query exactly as sent
+        QByteArray version;                           // "HTTP/1.1"
+        QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
+        QByteArray body;
+        QByteArray header(const QByteArray& name) const;
+        QByteArray path() const;
+        QByteArray query() const; // after the first "?", empty when none
+        bool keepAlive() const;
+        bool expectsContinue() const;
+    };
+    enum class State
+    {
+        NeedMore,
+        HeadersComplete,
+        Complete,
+        Error
+    };
+
+    explicit HttpRequestParser(qsizetype maxHeaderBytes = 16 * 1024, qsizetype maxBodyBytes = 1024 * 1024);
+
+    // Appends bytes and advances. HeadersComplete is reported once per request
+    // when the head is read and the body is still to come.
+    State feed(const QByteArray& bytes);
+    // Advances over what is buffered without new bytes.
+    State advance() { return feed({}); }
+    // The request read; call after Complete, then the parser goes on with the next.
+    Request take();
+    int errorStatus() const { return m_errorStatus; }
+    QByteArray errorReason() const { return m_errorReason; }
+    const Request& current() const { return m_request; }
+    qsizetype buffered() const { return m_buffer.size(); }
+
+private:
+    State fail(int status, const QByteArray& reason);
+    bool parseHead(const QByteArray& head);
+
+    qsizetype m_maxHeader;
+    qsizetype m_maxBody;
+    QByteArray m_buffer;
+    Request m_request;
+    qsizetype m_bodyLength = -1; // -1: head not read yet
+    bool m_headReported = false;
+    State m_state = State::NeedMore;
+    int m_errorStatus = 0;
+    QByteArray m_errorReason;
+};

@@ -1,0 +1,397 @@
+#include "TranslationService.h"
+
+#include "ApertiumText.h"
+#include "DeskAnswer.h"
+#include "HtmlLinkRewriter.h"
+#include "LanguageCodes.h"
+#include "PageAddress.h"
+#include "ProcessFilter.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QList<QPair<QByteArray, QByteArray>> formFields(const QByteArray& body)
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    for (const QByteArray& item : body.split('&')) {
+        if (item.isEmpty())
+            continue;
+        const qsizetype eq = item.indexOf('=');
+        QByteArray name = eq < 0 ? item : item.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
+        name.replace('+', ' ');
+        value.replace('+', ' ');
+        out.append({QByteArray::fromPercentEncoding(name), QByteArray::fromPercentEncoding(value)});
+    }
+    return out;
+}
+
+bool field(const QList<QPair<QByteArray, QByteArray>>& fields, const QString& name, QByteArray* value)
+{
+    const QByteArray key = name.toUtf8();
+    for (const auto& f : fields) {
+        if (f.first == key) {
+            *value = f.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isBlankText(const QString& text)
+{
+    for (QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+QByteArray htmlText(const QString& text)
+{
+    return HtmlLinkRewriter::htmlEscape(text.toUtf8());
+}
+
+// The page as UTF-8: the charset of the Content-Type, else of the page's own
+// declaration, else UTF-8. Declarations inside the page are set to UTF-8 so
+// the extractor and the browser read the converted bytes right.
+QByteArray pageAsUtf8(const QByteArray& body, const QByteArray& contentType)
+{
+    static const QRegularExpression charsetParam(QStringLiteral("charset\\s*=\\s*\"?([A-Za-z0-9._:-]+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    std::optional<QStringConverter::Encoding> encoding;
+    QStringDecoder decoder;
+    const QRegularExpressionMatch m = charsetParam.match(QString::fromLatin1(contentType));
+    if (m.hasMatch())
+        decoder = QStringDecoder(m.captured(1).toLatin1().constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::encodingForHtml(body).value_or(QStringConverter::Utf8));
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8);
+    const QString name = QString::fromLatin1(decoder.name()).toLower();
+    if (name == QLatin1String("utf-8"))
+        return body;
+    QString text = decoder.decode(body);
+    static const QRegularExpression metaCharset(
+        QStringLiteral("(<meta[^>]*charset\\s*=\\s*[\"']?)([A-Za-z0-9._:-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(metaCharset, QStringLiteral("\\1utf-8"));
+    return text.toUtf8();
+}
+
+// Where links in a translated page must point: the host the browser used to
+// reach the service, when it is a loopback name, else 127.0.0.1.
+QByteArray serviceOrigin(const HttpServer::Request& request)
+{
+    const QByteArray host = request.http.header("host");
+    static const QRegularExpression loopback(QStringLiteral("^(127\\.0\\.0\\.1|localhost)(:[0-9]{1,5})?$"));
+    if (loopback.match(QString::fromLatin1(host)).hasMatch())
+        return "http://" + host;
+    return "http://127.0.0.1:" + QByteArray::number(request.localPort);
+}
+
+QByteArray serverTiming(qint64 fetchMs, qint64 translateMs, qint64 rewriteMs)
+{
+    return "fetch;dur=" + QByteArray::number(fetchMs) + ", translate;dur=" + QByteArray::number(translateMs) +
+           ", rewrite;dur=" + QByteArray::number(rewriteMs);
+}
+
+} // namespace
+
+TranslationService::TranslationService(const Options& options, QObject* parent)
+    : QObject(parent), m_options(options), m_catalog(options.modesDir), m_engine(m_catalog, options.engine),
+      m_fetcher(options.fetch), m_http([this](const HttpServer::Request& r, HttpServer::Responder respond) {
+          handle(r, std::move(respond));
+      })
+{
+    m_http.setLimits(16 * 1024, options.maxBodyBytes);
+}
+
+TranslationService::~TranslationService()
+{
+    m_engine.closeAll();
+}
+
+bool TranslationService::listen(quint16 port, QString* error)
+{
+    return m_http.listen(port, error);
+}
+
+void TranslationService::handle(const HttpServer::Request& request, HttpServer::Responder respond)
+{
+    const QByteArray method = request.http.method;
+    const QByteArray path = request.http.path();
+    const bool get = method == "GET" || method == "HEAD";
+    if (path == "/translate") {
+        if (method == "POST")
+            handleText(request.http.body, std::move(respond));
+        else if (get)
+            handleText(request.http.query(), std::move(respond));
+        else
+            respond(HttpResponse::error(405, QStringLiteral("Use POST for /translate")));
+        return;
+    }
+    if (!get) {
+        respond(HttpResponse::error(405, QStringLiteral("Method not allowed")));
+        return;
+    }
+    if (path == "/pairs") {
+        respond(HttpResponse::text(QJsonDocument(m_catalog.toJson()).toJson(QJsonDocument::Compact),
+                                   "application/json"));
+        return;
+    }
+    if (PageAddress::isPageForm(request.http.target)) {
+        const PageAddress address = PageAddress::parse(request.http.target);
+        handlePage(request, address, std::move(respond));
+        return;
+    }
+    if (path == "/" || path == "/index.html") {
+        respond(homePage());
+        return;
+    }
+    respond(HttpResponse::error(404, QStringLiteral("Not found: %1").arg(QString::fromUtf8(path.left(200)))));
+}
+
+void TranslationService::handleText(const QByteArray& form, HttpServer::Responder respond)
+{
+    const auto fields = formFields(form);
+    QByteArray raw, source, target;
+    for (const auto& [name, into] :
+         {std::pair{m_options.textField, &raw}, std::pair{m_options.sourceField, &source},
+          std::pair{m_options.targetField, &target}}) {
+        if (!field(fields, name, into)) {
+            respond(HttpResponse::error(400, QStringLiteral("Missing form field \"%1\"").arg(name)));
+            return;
+        }
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(raw);
+    if (utf8.hasError()) {
+        respond(HttpResponse::error(400, QStringLiteral("The text is not valid UTF-8")));
+        return;
+    }
+    // NUL ends a block inside the engine; it has no place in a text anyway.
+    text.remove(QChar(0));
+    if (text.size() > m_options.maxTextChars) {
+        respond(
+            HttpResponse::error(413, QStringLiteral("The text is longer than %1 characters; send it in parts")
+                                         .arg(m_options.maxTextChars)));
+        return;
+    }
+    const QString from = QString::fromUtf8(source).trimmed().toLower();
+    const QString to = QString::fromUtf8(target).trimmed().toLower();
+    if (from.isEmpty() || to.isEmpty()) {
+        respond(HttpResponse::error(400, QStringLiteral("Source and target language must be given")));
+        return;
+    }
+    if (isBlankText(text) || from == to) {
+        respond(HttpResponse::text(DeskAnswer::encode(text)));
+        return;
+    }
+    const ModeCatalog::Route route = m_catalog.route(from, to);
+    if (!route.isValid()) {
+        respond(HttpResponse::error(
+            400, QStringLiteral("No translation from %1 to %2 is installed (language pair %3_%4)")
+                     .arg(LanguageCodes::englishName(from), LanguageCodes::englishName(to), from, to)));
+        return;
+    }
+    m_engine.translate(route, ApertiumText::deformat(text), [respond](const TranslationEngine::Result& r) {
+        if (r.status != TranslationEngine::Status::Ok) {
+            respond(engineError(r));
+            return;
+        }
+        respond(HttpResponse::text(DeskAnswer::encode(ApertiumText::reformat(r.output))));
+    });
+}
+
+HttpResponse TranslationService::engineError(const TranslationEngine::Result& r)
+{
+    switch (r.status) {
+    case TranslationEngine::Status::Busy: {
+        HttpResponse busy =
+            HttpResponse::error(503, QStringLiteral("Translation engine busy, try again shortly"));
+        busy.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+        return busy;
+    }
+    case TranslationEngine::Status::TimedOut:
+        return HttpResponse::error(504, QStringLiteral("Translation timed out: %1").arg(r.error));
+    default:
+        return HttpResponse::error(500, QStringLiteral("Translation failed: %1").arg(r.error));
+    }
+}
+
+void TranslationService::handlePage(const HttpServer::Request& request, const PageAddress& address,
+                                    HttpServer::Responder respond)
+{
+    if (!address.isValid()) {
+        respond(errorPage(400, address.error(), {}));
+        return;
+    }
+    const ModeCatalog::Route route = m_catalog.route(address.source(), address.target());
+    if (!route.isValid() && address.source() != address.target()) {
+        respond(errorPage(400,
+                          QStringLiteral("No translation from %1 to %2 is installed")
+                              .arg(LanguageCodes::englishName(address.source()),
+                                   LanguageCodes::englishName(address.target())),
+                          address.pageUrl()));
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<TranslationService> self(this);
+    m_fetcher.fetch(address.pageUrl(), [self, request, address, route, clock,
+                                        respond](const PageFetcher::Result& page) {
+        if (!self)
+            return;
+        if (!page.ok) {
+            respond(errorPage(502, page.error, address.pageUrl()));
+            return;
+        }
+        const QByteArray type = page.contentType.toLower();
+        if (type.startsWith("text/plain")) {
+            self->translatePlainPage(address, route, page, respond);
+            return;
+        }
+        if (!type.isEmpty() && !type.startsWith("text/html") && !type.startsWith("application/xhtml")) {
+            respond(errorPage(
+                415,
+                QStringLiteral("This is not a web page but %1").arg(QString::fromLatin1(page.contentType)),
+                page.finalUrl));
+            return;
+        }
+        self->translatePage(request, address, route, page, clock.elapsed(), respond);
+    });
+}
+
+void TranslationService::translatePlainPage(const PageAddress& address, const ModeCatalog::Route& route,
+                                            const PageFetcher::Result& page, HttpServer::Responder respond)
+{
+    const QString text = QString::fromUtf8(pageAsUtf8(page.body, page.contentType));
+    if (!route.isValid()) {
+        respond(HttpResponse::text(text.toUtf8()));
+        return;
+    }
+    const QUrl url = address.pageUrl();
+    m_engine.translate(
+        route, ApertiumText::deformat(text), [respond, url](const TranslationEngine::Result& r) {
+            if (r.status != TranslationEngine::Status::Ok)
+                respond(errorPage(engineError(r).status,
+                                  r.error.isEmpty() ? QStringLiteral("engine busy") : r.error, url));
+            else
+                respond(HttpResponse::text(ApertiumText::reformat(r.output).toUtf8()));
+        });
+}
+
+void TranslationService::translatePage(const HttpServer::Request& request, const PageAddress& address,
+                                       const ModeCatalog::Route& route, const PageFetcher::Result& page,
+                                       qint64 fetchMs, HttpServer::Responder respond)
+{
+    auto state = std::make_shared<QTemporaryDir>();
+    if (!state->isValid()) {
+        respond(errorPage(500, QStringLiteral("Cannot create a temporary folder"), page.finalUrl));
+        return;
+    }
+    const QString stateDir = state->filePath(QStringLiteral("tf"));
+    const QByteArray html = pageAsUtf8(page.body, page.contentType);
+    const QUrl finalUrl = page.finalUrl;
+    const QByteArray origin = serviceOrigin(request);
+    const int filterTimeout = m_options.filterTimeoutMs;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QPointer<TranslationService> self(this);
+
+    auto finishPage = [address, finalUrl, origin, fetchMs, clock, respond](const QByteArray& translated) {
+        const qint64 translateMs = clock->elapsed();
+        QElapsedTimer rewriteClock;
+        rewriteClock.start();
+        HtmlLinkRewriter rewriter(
+            finalUrl, [&](const QUrl& target) { return origin + address.routedTarget(target.toEncoded()); });
+        HttpResponse r = HttpResponse::text(rewriter.rewrite(translated), "text/html; charset=utf-8");
+        r.headers.append(qMakePair(QByteArray("Server-Timing"),
+                                   serverTiming(fetchMs, translateMs, rewriteClock.elapsed())));
+        respond(r);
+    };
+    if (!route.isValid()) { // same language on both sides: links still go through the form
+        finishPage(html);
+        return;
+    }
+    const QStringList format{QStringLiteral("-f"), QStringLiteral("html"), QStringLiteral("-d"), stateDir};
+    ProcessFilter::run(
+        this, QStringLiteral("tf-extract"), format, html, filterTimeout,
+        [=](bool ok, const QByteArray& stream, const QString& error) {
+            if (!self)
+                return;
+            if (!ok) {
+                respond(
+                    errorPage(500, QStringLiteral("Cannot read the page's text: %1").arg(error), finalUrl));
+                return;
+            }
+            self->m_engine.translate(route, stream, [=](const TranslationEngine::Result& r) {
+                if (!self)
+                    return;
+                if (r.status != TranslationEngine::Status::Ok) {
+                    const HttpResponse e = engineError(r);
+                    respond(errorPage(e.status, QString::fromUtf8(e.reason), finalUrl));
+                    return;
+                }
+                ProcessFilter::run(
+                    self, QStringLiteral("tf-inject"), format, r.output, filterTimeout,
+                    [=](bool ok, const QByteArray& translated, const QString& error) {
+                        // The state folder goes when the last copy of `state` does.
+                        Q_UNUSED(state);
+                        if (!ok) {
+                            respond(errorPage(500, QStringLiteral("Cannot rebuild the page: %1").arg(error),
+                                              finalUrl));
+                            return;
+                        }
+                        finishPage(translated);
+                    });
+            });
+        });
+}
+
+HttpResponse TranslationService::errorPage(int status, const QString& reason, const QUrl& page)
+{
+    QByteArray body =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Page not translated</title></head>\n"
+        "<body><h1>Page not translated</h1>\n<p>" +
+        htmlText(reason) + "</p>\n";
+    if (page.isValid() && !page.isEmpty()) {
+        const QByteArray href = HtmlLinkRewriter::htmlEscape(page.toEncoded());
+        body += "<p>Page: <a href=\"" + href + "\">" + href + "</a></p>\n";
+    }
+    body += "</body></html>\n";
+    HttpResponse r = HttpResponse::error(status, reason);
+    r.body = body;
+    r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    return r;
+}
+
+HttpResponse TranslationService::homePage() const
+{
+    QByteArray rows;
+    for (const ModeCatalog::Route& r : m_catalog.routes()) {
+        rows +=
+            "<tr><td>" + htmlText(LanguageCodes::englishName(r.source)) + "</td><td>" +
+            htmlText(LanguageCodes::englishName(r.target)) + "</td><td>" +
+            htmlText(r.source + QLatin1Char('_') + r.target) + "</td><td>" +
+            htmlText(r.via.isEmpty() ? QStringLiteral("direct")
+                                     : QStringLiteral("through %1").arg(LanguageCodes::englishName(r.via))) +
+            "</td></tr>\n";
+    }
+    const QByteArray body =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Parlomat translation "
+        "service</title></head>\n"
+        "<body><h1>Parlomat translation service</h1>\n"
+        "<p>Offline translation on this computer. Translate a page with an address such as "
+        "<code>/translate_c?sl=en&amp;&amp;hl=es&amp;&amp;u=http://example.com/</code>.</p>\n"
+        "<table border=\"1\"><tr><th>From</th><th>To</th><th>Pair</th><th>Route</th></tr>\n" +
+        rows + "</table>\n</body></html>\n";
+    return HttpResponse::text(body, "text/html; charset=utf-8");
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "HttpServer.h"
+#include "ModeCatalog.h"
+#include "PageFetcher.h"
+#include "TranslationEngine.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class PageAddress;
+
+// The suite's local translation service: the text endpoint in the desk's wire
+// format, the list of directions, and the seven page-translation forms, all on
+// 127.0.0.1.
+//   POST /translate   form fields text, source, target (names from Services.ini)
+//   GET  /pairs       JSON list of directions, direct or bridged
+//   GET  /translate_c?sl=..&&hl=..&&u=PAGE and the other page forms
+class TranslationService : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString textField = QStringLiteral("q");
+        QString sourceField = QStringLiteral("sl");
+        QString targetField = QStringLiteral("tl");
+        int maxTextChars = 32768;
+        qsizetype maxBodyBytes = 1024 * 1024;
+        QString modesDir = ModeCatalog::defaultModesDir();
+        TranslationEngine::Options engine;
+        PageFetcher::Options fetch;
+        int filterTimeoutMs = 60000;
+    };
+
+    explicit TranslationService(const Options& options, QObject* parent = nullptr);
+    ~TranslationService() override;
+
+    // Listens on 127.0.0.1:port (0: any free port); call again for extra ports.
+    bool listen(quint16 port, QString* error = nullptr);
+    QList<quint16> ports() const { return m_http.ports(); }
+    TranslationEngine& engine() { return m_engine; }
+    const ModeCatalog& catalog() const { return m_catalog; }
+
+private:
+    void handle(const HttpServer::Request& request, HttpServer::Responder respond);
+    void handleText(const QByteArray& form, HttpServer::Responder respond);
+    void handlePage(const HttpServer::Request& request, const PageAddress& address,
+                    HttpServer::Responder respond);
+    void translatePage(const HttpServer::Request& request, const PageAddress& address,
+                       const ModeCatalog::Route& route, const PageFetcher::Result& page, qint64 fetchMs,
+                       HttpServer::Responder respond);
+    void translatePlainPage(const PageAddress& address, const ModeCatalog::Route& route,
+                            const PageFetcher::Result& page, HttpServer::Responder respond);
+    HttpResponse homePage() const;
+    static HttpResponse errorPage(int status, const QString& reason, const QUrl& page);
+    static HttpResponse engineError(const TranslationEngine::Result& result);
+
+    Options m_options;
+    ModeCatalog m_catalog;
+    TranslationEngine m_engine;
+    PageFetcher m_fetcher;
+    HttpServer m_http;
+};
