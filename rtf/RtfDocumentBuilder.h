@@ -1,0 +1,54 @@
+#pragma once
+
+#include "RtfProperties.h"
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QTextCursor>
+
+class QTextDocument;
+class QTextTable;
+class QTextCharFormat;
+class QTextBlockFormat;
+
+// Puts what the RTF parser reads into a QTextDocument: runs of formatted
+// text, paragraph ends, pictures and the cells and rows of tables. Tables are
+// built as the cells arrive: the first paragraph marked as in a table opens a
+// QTextTable, \cell moves to the next cell (adding a column when a row is
+// wider than the first), \row starts a new row when more table text follows,
+// and the first paragraph outside the table leaves it. Nested tables reach
+// this class as plain paragraphs inside the outer cell.
+class RtfDocumentBuilder
+{
+public:
+    explicit RtfDocumentBuilder(QTextDocument* document);
+
+    void insertText(const QString& text, const QTextCharFormat& format, const RtfParaProps& para);
+    // data holds a PNG or JPEG file; size in pixels, empty for the picture's own size.
+    void insertImage(const QByteArray& data, const QSizeF& size, const QTextCharFormat& format,
+                     const RtfParaProps& para);
+    void endParagraph(const RtfParaProps& para);
+    void endCell(const RtfParaProps& para);
+    void endRow();
+    // The number of cells the current row definition declares (\cellx).
+    void setColumnHint(int columns) { m_columnHint = columns; }
+    void finish(const RtfParaProps& para);
+
+    int imageCount() const { return m_images; }
+
+    static QTextBlockFormat blockFormat(const RtfParaProps& para);
+
+private:
+    void enterContent(const RtfParaProps& para);
+    void leaveTable();
+
+    QTextDocument* m_document;
+    QTextCursor m_cursor;
+    QTextTable* m_table = nullptr;
+    int m_row = 0;
+    int m_column = 0;
+    bool m_rowEnded = false;
+    bool m_cellEnded = false;
+    int m_columnHint = 0;
+    int m_images = 0;
+};

@@ -1,0 +1,1336 @@
+#include "RtfParser.h"
+
+#include "CodePageDecoder.h"
+
+#include <QTextDocument>
+
+#include <unordered_map>
+
+namespace {
+
+enum class Kw
+{
+    // document
+    Rtf,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
+    // destinations handled here
+    FontTable,
+    ColorTable,
+    Field,
+    FldInst,
+    FldRslt,
+    Pict,
+    ShpPict,
+    ListText,
+    PnText,
+    Upr,
+    Ud,
+    Result,
+    NestTableProps,
+    Pn,
+    PnLvlBlt,
+    ShpInst,
+    ShpTxt,
+    Footnote,
+    Skip,
+    // fonts and colours
+    F,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    // character properties
+    Plain,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Dn,
+    Fs,
+    Cf,
+    Cb,
+    Highlight,
+    V,
+    Caps,
+    Scaps,
+    // paragraph properties
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Sl,
+    SlMult,
+    Tx,
+    Tb,
+    RtlPar,
+    LtrPar,
+    InTbl,
+    Itap,
+    // structure and special characters
+    Par,
+    Sect,
+    Page,
+    Line,
+    Tab,
+    Cell,
+    NestCell,
+    Row,
+    NestRow,
+    Trowd,
+    CellX,
+    Chftn,
+    EmDash,
+    EnDash,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    Zwj,
+    Zwnj,
+    Zwbo,
+    LtrMark,
+    RtlMark,
+    // pictures
+    PngBlip,
+    JpegBlip,
+    OtherPicture,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    Bin,
+};
+
+const std::unordered_map<std::string_view, Kw>& keywords()
+{
+    static const std::unordered_map<std::string_view, Kw> table = {
+        {"rtf", Kw::Rtf},
+        {"ansi", Kw::Ansi},
+        {"mac", Kw::Mac},
+        {"pc", Kw::Pc},
+        {"pca", Kw::Pca},
+        {"ansicpg", Kw::AnsiCpg},
+        {"deff", Kw::Deff},
+        {"uc", Kw::Uc},
+        {"u", Kw::U},
+        {"fonttbl", Kw::FontTable},
+        {"colortbl", Kw::ColorTable},
+        {"field", Kw::Field},
+        {"fldinst", Kw::FldInst},
+        {"fldrslt", Kw::FldRslt},
+        {"pict", Kw::Pict},
+        {"shppict", Kw::ShpPict},
+        {"listtext", Kw::ListText},
+        {"pntext", Kw::PnText},
+        {"upr", Kw::Upr},
+        {"ud", Kw::Ud},
+        {"result", Kw::Result},
+        {"nesttableprops", Kw::NestTableProps},
+        {"pn", Kw::Pn},
+        {"pnlvlblt", Kw::PnLvlBlt},
+        {"shpinst", Kw::ShpInst},
+        {"shptxt", Kw::ShpTxt},
+        {"footnote", Kw::Footnote},
+        // Destinations whose content is not body text.
+        {"stylesheet", Kw::Skip},
+        {"info", Kw::Skip},
+        {"listtable", Kw::Skip},
+        {"listoverridetable", Kw::Skip},
+        {"revtbl", Kw::Skip},
+        {"rsidtbl", Kw::Skip},
+        {"filetbl", Kw::Skip},
+        {"header", Kw::Skip},
+        {"headerl", Kw::Skip},
+        {"headerr", Kw::Skip},
+        {"headerf", Kw::Skip},
+        {"footer", Kw::Skip},
+        {"footerl", Kw::Skip},
+        {"footerr", Kw::Skip},
+        {"footerf", Kw::Skip},
+        {"sp", Kw::Skip},
+        {"shprslt", Kw::Skip},
+        {"annotation", Kw::Skip},
+        {"atnid", Kw::Skip},
+        {"atnauthor", Kw::Skip},
+        {"pnseclvl", Kw::Skip},
+        {"nonshppict", Kw::Skip},
+        {"objdata", Kw::Skip},
+        {"objclass", Kw::Skip},
+        {"objname", Kw::Skip},
+        {"xe", Kw::Skip},
+        {"tc", Kw::Skip},
+        {"txe", Kw::Skip},
+        {"template", Kw::Skip},
+        {"do", Kw::Skip},
+        {"nonesttables", Kw::Skip},
+        {"private", Kw::Skip},
+        {"themedata", Kw::Skip},
+        {"colorschememapping", Kw::Skip},
+        {"datastore", Kw::Skip},
+        {"latentstyles", Kw::Skip},
+        {"generator", Kw::Skip},
+        {"xmlnstbl", Kw::Skip},
+        {"pgdsctbl", Kw::Skip},
+        {"comment", Kw::Skip},
+        {"author", Kw::Skip},
+        {"operator", Kw::Skip},
+        {"title", Kw::Skip},
+        {"subject", Kw::Skip},
+        {"keywords", Kw::Skip},
+        {"doccomm", Kw::Skip},
+        {"bkmkstart", Kw::Skip},
+        {"bkmkend", Kw::Skip},
+        {"fldtype", Kw::Skip},
+        {"datafield", Kw::Skip},
+        {"formfield", Kw::Skip},
+        {"userprops", Kw::Skip},
+        {"docvar", Kw::Skip},
+        {"blipuid", Kw::Skip},
+        {"picprop", Kw::Skip},
+        {"listpicture", Kw::Skip},
+        {"mmathPr", Kw::Skip},
+        {"wgrffmtfilter", Kw::Skip},
+        {"f", Kw::F},
+        {"fcharset", Kw::FCharset},
+        {"cpg", Kw::Cpg},
+        {"red", Kw::Red},
+        {"green", Kw::Green},
+        {"blue", Kw::Blue},
+        {"plain", Kw::Plain},
+        {"b", Kw::B},
+        {"i", Kw::I},
+        {"ul", Kw::Ul},
+        {"uld", Kw::Ul},
+        {"uldb", Kw::Ul},
+        {"uldash", Kw::Ul},
+        {"uldashd", Kw::Ul},
+        {"uldashdd", Kw::Ul},
+        {"ulth", Kw::Ul},
+        {"ulw", Kw::Ul},
+        {"ulwave", Kw::Ul},
+        {"ulnone", Kw::UlNone},
+        {"strike", Kw::Strike},
+        {"striked", Kw::Strike},
+        {"super", Kw::Super},
+        {"sub", Kw::Sub},
+        {"nosupersub", Kw::NoSuperSub},
+        {"up", Kw::Up},
+        {"dn", Kw::Dn},
+        {"fs", Kw::Fs},
+        {"cf", Kw::Cf},
+        {"cb", Kw::Cb},
+        {"chcbpat", Kw::Cb},
+        {"highlight", Kw::Highlight},
+        {"v", Kw::V},
+        {"caps", Kw::Caps},
+        {"scaps", Kw::Scaps},
+        {"pard", Kw::Pard},
+        {"ql", Kw::Ql},
+        {"qc", Kw::Qc},
+        {"qr", Kw::Qr},
+        {"qj", Kw::Qj},
+        {"li", Kw::Li},
+        {"lin", Kw::Li},
+        {"ri", Kw::Ri},
+        {"rin", Kw::Ri},
+        {"fi", Kw::Fi},
+        {"sb", Kw::Sb},
+        {"sa", Kw::Sa},
+        {"sl", Kw::Sl},
+        {"slmult", Kw::SlMult},
+        {"tx", Kw::Tx},
+        {"tb", Kw::Tb},
+        {"rtlpar", Kw::RtlPar},
+        {"ltrpar", Kw::LtrPar},
+        {"intbl", Kw::InTbl},
+        {"itap", Kw::Itap},
+        {"par", Kw::Par},
+        {"sect", Kw::Sect},
+        {"page", Kw::Page},
+        {"line", Kw::Line},
+        {"tab", Kw::Tab},
+        {"cell", Kw::Cell},
+        {"nestcell", Kw::NestCell},
+        {"row", Kw::Row},
+        {"nestrow", Kw::NestRow},
+        {"trowd", Kw::Trowd},
+        {"cellx", Kw::CellX},
+        {"chftn", Kw::Chftn},
+        {"emdash", Kw::EmDash},
+        {"endash", Kw::EnDash},
+        {"bullet", Kw::Bullet},
+        {"lquote", Kw::LQuote},
+        {"rquote", Kw::RQuote},
+        {"ldblquote", Kw::LDblQuote},
+        {"rdblquote", Kw::RDblQuote},
+        {"emspace", Kw::EmSpace},
+        {"enspace", Kw::EnSpace},
+        {"qmspace", Kw::QmSpace},
+        {"zwj", Kw::Zwj},
+        {"zwnj", Kw::Zwnj},
+        {"zwbo", Kw::Zwbo},
+        {"ltrmark", Kw::LtrMark},
+        {"rtlmark", Kw::RtlMark},
+        {"pngblip", Kw::PngBlip},
+        {"jpegblip", Kw::JpegBlip},
+        {"emfblip", Kw::OtherPicture},
+        {"wmetafile", Kw::OtherPicture},
+        {"macpict", Kw::OtherPicture},
+        {"dibitmap", Kw::OtherPicture},
+        {"wbitmap", Kw::OtherPicture},
+        {"pmmetafile", Kw::OtherPicture},
+        {"picw", Kw::PicW},
+        {"pich", Kw::PicH},
+        {"picwgoal", Kw::PicWGoal},
+        {"pichgoal", Kw::PicHGoal},
+        {"picscalex", Kw::PicScaleX},
+        {"picscaley", Kw::PicScaleY},
+        {"bin", Kw::Bin},
+    };
+    return table;
+}
+
+inline bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Unpaired surrogates (a \u escape cut in half) become U+FFFD, so the
+// document never holds text that is not valid UTF-16.
+void repairSurrogates(QString& text)
+{
+    const qsizetype n = text.size();
+    QChar* d = text.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i].isHighSurrogate()) {
+            if (i + 1 < n && d[i + 1].isLowSurrogate())
+                ++i;
+            else
+                d[i] = QChar(QChar::ReplacementCharacter);
+        } else if (d[i].isLowSurrogate()) {
+            d[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+}
+
+} // namespace
+
+RtfParser::RtfParser(QTextDocument* document, const Limits& limits) : m_limits(limits), m_builder(document)
+{
+    m_groups.reserve(64);
+    m_groups.emplace_back();
+}
+
+RtfParser::~RtfParser() = default;
+
+void RtfParser::parse(const QByteArray& data)
+{
+    const char* p = data.constData();
+    const char* const end = p + data.size();
+    while (p < end && !m_done) {
+        const char c = *p;
+        if (c == '{') {
+            ++p;
+            openGroup();
+            continue;
+        }
+        if (c == '}') {
+            ++p;
+            closeGroup();
+            continue;
+        }
+        if (c == '\\') {
+            p = controlWord(p + 1, end);
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+            continue;
+        }
+        const Dest dest = group().dest;
+        if (dest == Dest::Picture) {
+            p = pictureData(p, end);
+            continue;
+        }
+        if (m_skip > 0) {
+            --m_skip;
+            ++p;
+            continue;
+        }
+        const char* start = p;
+        while (p < end && *p != '{' && *p != '}' && *p != '\\' && *p != '\r' && *p != '\n' && *p != '\0')
+            ++p;
+        if (dest != Dest::Ignore)
+            m_bytes.append(start, p - start);
+    }
+    flushAll();
+    if (m_fontBeingDefined >= 0)
+        finishFontName();
+    m_builder.finish(group().para);
+}
+
+void RtfParser::openGroup()
+{
+    flushAll();
+    m_skip = 0;
+    m_ignorable = false;
+    if (int(m_groups.size()) > m_limits.maxDepth) {
+        ++m_overflow;
+        return;
+    }
+    m_groups.push_back(m_groups.back());
+}
+
+void RtfParser::closeGroup()
+{
+    flushAll();
+    m_skip = 0;
+    m_ignorable = false;
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_groups.size() <= 1)
+        return; // a stray '}' outside every group
+    const int closing = depth();
+    if (m_picture.active && m_picture.depth == closing)
+        finishPicture();
+    if (group().dest == Dest::FontTable && m_fontBeingDefined >= 0 && !m_fontName.trimmed().isEmpty())
+        finishFontName();
+    while (!m_fields.empty() && m_fields.back().depth >= closing)
+        m_fields.pop_back();
+    if (group().numbering && m_bulletLevel && !m_paraHasMark)
+        m_pendingMark = QStringLiteral("\u2022\t");
+    m_groups.pop_back();
+    if (m_groups.size() == 1)
+        m_done = true; // the document's own group has ended
+}
+
+const char* RtfParser::controlWord(const char* p, const char* end)
+{
+    if (p >= end)
+        return p;
+    if (!isLetter(*p))
+        return controlSymbol(p, end);
+    const char* start = p;
+    while (p < end && isLetter(*p))
+        ++p;
+    const std::string_view word(start, size_t(qMin<qsizetype>(p - start, 32)));
+    bool negative = false;
+    bool hasParam = false;
+    qint64 value = 0;
+    if (p + 1 < end && *p == '-' && isDigit(p[1])) {
+        negative = true;
+        ++p;
+    }
+    while (p < end && isDigit(*p)) {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    value = qMin<qint64>(value, std::numeric_limits<int>::max());
+    const int param = int(negative ? -value : value);
+    return handleWord(word, hasParam, param, p, end);
+}
+
+const char* RtfParser::controlSymbol(const char* p, const char* end)
+{
+    const char c = *p;
+    if (c == '\'') {
+        const int hi = p + 1 < end ? hexValue(p[1]) : -1;
+        const int lo = p + 2 < end ? hexValue(p[2]) : -1;
+        if (hi < 0 || lo < 0)
+            return p + 1;
+        if (m_skip > 0) {
+            --m_skip;
+            return p + 3;
+        }
+        const Dest dest = group().dest;
+        if (dest != Dest::Ignore && dest != Dest::Picture)
+            m_bytes.append(char(hi * 16 + lo));
+        return p + 3;
+    }
+    if (c == '*') {
+        m_ignorable = true;
+        return p + 1;
+    }
+    if (m_skip > 0) {
+        --m_skip;
+        return p + 1;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        if (group().dest != Dest::Ignore && group().dest != Dest::Picture)
+            m_bytes.append(c);
+        break;
+    case '~':
+        deliverChar(0x00A0);
+        break;
+    case '_':
+        deliverChar(0x2011);
+        break;
+    case '\r':
+    case '\n':
+        flushAll();
+        if (group().dest == Dest::Body) {
+            m_builder.endParagraph(group().para);
+            endParagraphMarks();
+        }
+        break;
+    case '-':
+        deliverChar(0x00AD);
+        break;
+    default: // \: and \| add nothing to the text
+        break;
+    }
+    return p + 1;
+}
+
+bool RtfParser::startDestination(std::string_view word)
+{
+    const auto it = keywords().find(word);
+    if (it == keywords().end())
+        return false;
+    switch (it->second) {
+    case Kw::FontTable:
+    case Kw::ColorTable:
+    case Kw::Field:
+    case Kw::FldInst:
+    case Kw::FldRslt:
+    case Kw::Pict:
+    case Kw::ShpPict:
+    case Kw::ListText:
+    case Kw::PnText:
+    case Kw::Upr:
+    case Kw::Ud:
+    case Kw::Result:
+    case Kw::NestTableProps:
+    case Kw::Pn:
+    case Kw::ShpInst:
+    case Kw::ShpTxt:
+    case Kw::Footnote:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* RtfParser::handleWord(std::string_view word, bool hasParam, int param, const char* p,
+                                  const char* end)
+{
+    const bool ignorable = m_ignorable;
+    m_ignorable = false;
+    if (ignorable && !startDestination(word))
+        return skipGroup(p, end);
+    // Past the depth limit every group shares one state: a destination there
+    // would change it for good, so its content is passed over.
+    if (m_overflow > 0 && startDestination(word))
+        return skipGroup(p, end);
+
+    const auto it = keywords().find(word);
+    if (it == keywords().end())
+        return p;
+    const Kw kw = it->second;
+
+    if (m_skip > 0 && kw != Kw::U && kw != Kw::Bin) {
+        --m_skip;
+        return p;
+    }
+
+    Group& g = group();
+    RtfCharProps& chr = g.chr;
+    RtfParaProps& para = g.para;
+    const bool on = !hasParam || param != 0;
+
+    // Everything but text-producing words ends the current run.
+    switch (kw) {
+    case Kw::U:
+    case Kw::Tab:
+    case Kw::EmDash:
+    case Kw::EnDash:
+    case Kw::Bullet:
+    case Kw::LQuote:
+    case Kw::RQuote:
+    case Kw::LDblQuote:
+    case Kw::RDblQuote:
+    case Kw::EmSpace:
+    case Kw::EnSpace:
+    case Kw::QmSpace:
+    case Kw::Zwj:
+    case Kw::Zwnj:
+    case Kw::Zwbo:
+    case Kw::LtrMark:
+    case Kw::RtlMark:
+    case Kw::Line:
+        flushBytes();
+        break;
+    default:
+        flushAll();
+        break;
+    }
+
+    switch (kw) {
+    case Kw::Rtf:
+        break;
+    case Kw::Ansi:
+        m_ansiCodePage = 1252;
+        break;
+    case Kw::Mac:
+        m_ansiCodePage = 10000;
+        break;
+    case Kw::Pc:
+        m_ansiCodePage = 437;
+        break;
+    case Kw::Pca:
+        m_ansiCodePage = 850;
+        break;
+    case Kw::AnsiCpg:
+        m_ansiCodePage = (param > 0 && !CodePageDecoder::iconvName(param).isEmpty()) ? param : 1252;
+        break;
+    case Kw::Deff:
+        m_defaultFont = param;
+        if (chr.font < 0)
+            chr.font = param;
+        break;
+    case Kw::Uc:
+        g.uc = quint8(qBound(0, param, 10));
+        break;
+    case Kw::U: {
+        m_skip = 0;
+        int unit = param;
+        if (unit < 0)
+            unit += 65536;
+        if (unit >= 0 && unit <= 0xFFFF)
+            deliverChar(char16_t(unit));
+        m_skip = g.uc;
+        break;
+    }
+
+    case Kw::FontTable:
+        g.dest = Dest::FontTable;
+        break;
+    case Kw::ColorTable:
+        g.dest = Dest::ColorTable;
+        m_colours.clear();
+        break;
+    case Kw::Field:
+        m_fields.push_back({depth(), {}});
+        break;
+    case Kw::FldInst:
+        g.dest = m_fields.empty() ? Dest::Ignore : Dest::FieldInst;
+        break;
+    case Kw::FldRslt:
+        if (g.dest == Dest::Body && !m_fields.empty()) {
+            const QString target = hyperlinkTarget(m_fields.back().instruction);
+            if (!target.isEmpty()) {
+                m_links.append(target);
+                chr.link = int(m_links.size()) - 1;
+            }
+        }
+        break;
+    case Kw::Pict:
+        if (g.dest == Dest::Body && !m_picture.active) {
+            m_picture = Picture();
+            m_picture.active = true;
+            m_picture.depth = depth();
+            g.dest = Dest::Picture;
+        } else {
+            return skipGroup(p, end);
+        }
+        break;
+    case Kw::ListText:
+    case Kw::PnText:
+        g.listMark = true;
+        break;
+    case Kw::ShpPict:
+    case Kw::Result:
+        break;
+    case Kw::Upr:
+        // The ANSI twin of a \ud group: only the Unicode one is read.
+        g.dest = Dest::Ignore;
+        break;
+    case Kw::Ud:
+        if (m_groups.size() >= 2 && m_groups[m_groups.size() - 2].dest == Dest::Ignore)
+            g.dest = m_groups.size() >= 3 ? m_groups[m_groups.size() - 3].dest : Dest::Body;
+        break;
+    case Kw::NestTableProps:
+        g.nestedTableProps = true;
+        break;
+    case Kw::Pn:
+        if (g.dest != Dest::Body)
+            return skipGroup(p, end);
+        g.dest = Dest::Ignore;
+        g.numbering = true;
+        m_bulletLevel = false;
+        break;
+    case Kw::PnLvlBlt:
+        m_bulletLevel = true;
+        break;
+    case Kw::ShpInst:
+        // Shape properties are passed over; the text of a text box is read.
+        if (g.dest != Dest::Body && g.dest != Dest::Ignore)
+            return skipGroup(p, end);
+        g.dest = Dest::Ignore;
+        break;
+    case Kw::ShpTxt:
+        if (g.dest == Dest::Ignore)
+            g.dest = Dest::Body;
+        break;
+    case Kw::Footnote:
+        // The note's text is left out; its mark stays, numbered when the
+        // file has no \chftn of its own before it.
+        if (g.dest == Dest::Body && !m_footnoteMarked)
+            deliver(QString::number(++m_footnotes));
+        m_footnoteMarked = false;
+        return skipGroup(p, end);
+    case Kw::Skip:
+        return skipGroup(p, end);
+
+    case Kw::F:
+        if (g.dest == Dest::FontTable) {
+            if (m_fontBeingDefined >= 0 && !m_fontName.trimmed().isEmpty())
+                finishFontName();
+            m_fontBeingDefined = param;
+            m_fontName.clear();
+            m_fonts.insert(param, m_fonts.value(param));
+        } else {
+            chr.font = param;
+        }
+        break;
+    case Kw::FCharset:
+        if (g.dest == Dest::FontTable && m_fontBeingDefined >= 0)
+            m_fonts[m_fontBeingDefined].charset = param;
+        break;
+    case Kw::Cpg:
+        if (g.dest == Dest::FontTable && m_fontBeingDefined >= 0)
+            m_fonts[m_fontBeingDefined].codePage = param;
+        break;
+    case Kw::Red:
+        m_red = qBound(0, param, 255);
+        m_colourSet = true;
+        break;
+    case Kw::Green:
+        m_green = qBound(0, param, 255);
+        m_colourSet = true;
+        break;
+    case Kw::Blue:
+        m_blue = qBound(0, param, 255);
+        m_colourSet = true;
+        break;
+
+    case Kw::Plain: {
+        const int link = chr.link;
+        chr = RtfCharProps();
+        chr.font = m_defaultFont;
+        chr.link = link;
+        break;
+    }
+    case Kw::B:
+        chr.bold = on;
+        break;
+    case Kw::I:
+        chr.italic = on;
+        break;
+    case Kw::Ul:
+        chr.underline = on;
+        break;
+    case Kw::UlNone:
+        chr.underline = false;
+        break;
+    case Kw::Strike:
+        chr.strike = on;
+        break;
+    case Kw::Super:
+        chr.vertical = 1;
+        break;
+    case Kw::Sub:
+        chr.vertical = 2;
+        break;
+    case Kw::NoSuperSub:
+        chr.vertical = 0;
+        break;
+    case Kw::Up:
+        chr.vertical = param > 0 ? 1 : 0;
+        break;
+    case Kw::Dn:
+        chr.vertical = param > 0 || !hasParam ? 2 : 0;
+        break;
+    case Kw::Fs:
+        chr.halfPoints = hasParam && param > 0 ? qMin(param, 3276) : 24;
+        break;
+    case Kw::Cf:
+        chr.foreground = param;
+        break;
+    case Kw::Cb:
+    case Kw::Highlight:
+        chr.background = param;
+        break;
+    case Kw::V:
+        chr.hidden = on;
+        break;
+    case Kw::Caps:
+        chr.caps = on;
+        break;
+    case Kw::Scaps:
+        chr.smallCaps = on;
+        break;
+
+    case Kw::Pard:
+        para = RtfParaProps();
+        break;
+    case Kw::Ql:
+        para.alignment = RtfParaProps::Left;
+        break;
+    case Kw::Qc:
+        para.alignment = RtfParaProps::Centre;
+        break;
+    case Kw::Qr:
+        para.alignment = RtfParaProps::Right;
+        break;
+    case Kw::Qj:
+        para.alignment = RtfParaProps::Justify;
+        break;
+    case Kw::Li:
+        para.leftIndent = param;
+        break;
+    case Kw::Ri:
+        para.rightIndent = param;
+        break;
+    case Kw::Fi:
+        para.firstIndent = param;
+        break;
+    case Kw::Sb:
+        para.spaceBefore = param;
+        break;
+    case Kw::Sa:
+        para.spaceAfter = param;
+        break;
+    case Kw::Sl:
+        para.lineSpacing = param;
+        break;
+    case Kw::SlMult:
+        para.lineMultiple = on;
+        break;
+    case Kw::Tx:
+    case Kw::Tb:
+        if (para.tabs.size() < 64)
+            para.tabs.append(param);
+        break;
+    case Kw::RtlPar:
+        para.rightToLeft = true;
+        break;
+    case Kw::LtrPar:
+        para.rightToLeft = false;
+        break;
+    case Kw::InTbl:
+        if (para.tableLevel <= 0)
+            para.tableLevel = 1;
+        break;
+    case Kw::Itap:
+        para.tableLevel = qBound(0, param, 1000);
+        break;
+
+    case Kw::Par:
+    case Kw::Sect:
+    case Kw::Page:
+    case Kw::NestCell:
+        if (g.dest == Dest::Body) {
+            m_builder.endParagraph(para);
+            endParagraphMarks();
+        }
+        break;
+    case Kw::Cell:
+        if (g.dest == Dest::Body) {
+            m_builder.endCell(para);
+            endParagraphMarks();
+        }
+        break;
+    case Kw::Row:
+        if (g.dest == Dest::Body)
+            m_builder.endRow();
+        break;
+    case Kw::NestRow:
+        break;
+    case Kw::Trowd:
+        if (!g.nestedTableProps && para.tableLevel <= 1)
+            m_rowCells = 0;
+        break;
+    case Kw::CellX:
+        if (!g.nestedTableProps && para.tableLevel <= 1)
+            m_builder.setColumnHint(++m_rowCells);
+        break;
+    case Kw::Chftn:
+        if (g.dest == Dest::Body) {
+            deliver(QString::number(++m_footnotes));
+            m_footnoteMarked = true;
+        }
+        break;
+
+    case Kw::Line:
+        deliverChar(QChar::LineSeparator);
+        break;
+    case Kw::Tab:
+        deliverChar(u'\t');
+        break;
+    case Kw::EmDash:
+        deliverChar(0x2014);
+        break;
+    case Kw::EnDash:
+        deliverChar(0x2013);
+        break;
+    case Kw::Bullet:
+        deliverChar(0x2022);
+        break;
+    case Kw::LQuote:
+        deliverChar(0x2018);
+        break;
+    case Kw::RQuote:
+        deliverChar(0x2019);
+        break;
+    case Kw::LDblQuote:
+        deliverChar(0x201C);
+        break;
+    case Kw::RDblQuote:
+        deliverChar(0x201D);
+        break;
+    case Kw::EmSpace:
+        deliverChar(0x2003);
+        break;
+    case Kw::EnSpace:
+        deliverChar(0x2002);
+        break;
+    case Kw::QmSpace:
+        deliverChar(0x2005);
+        break;
+    case Kw::Zwj:
+        deliverChar(0x200D);
+        break;
+    case Kw::Zwnj:
+        deliverChar(0x200C);
+        break;
+    case Kw::Zwbo:
+        deliverChar(0x200B);
+        break;
+    case Kw::LtrMark:
+        deliverChar(0x200E);
+        break;
+    case Kw::RtlMark:
+        deliverChar(0x200F);
+        break;
+
+    case Kw::PngBlip:
+        if (g.dest == Dest::Picture)
+            m_picture.type = 1;
+        break;
+    case Kw::JpegBlip:
+        if (g.dest == Dest::Picture)
+            m_picture.type = 2;
+        break;
+    case Kw::OtherPicture:
+        if (g.dest == Dest::Picture)
+            m_picture.type = 3;
+        break;
+    case Kw::PicW:
+        m_picture.width = param;
+        break;
+    case Kw::PicH:
+        m_picture.height = param;
+        break;
+    case Kw::PicWGoal:
+        m_picture.goalWidth = param;
+        break;
+    case Kw::PicHGoal:
+        m_picture.goalHeight = param;
+        break;
+    case Kw::PicScaleX:
+        m_picture.scaleX = param;
+        break;
+    case Kw::PicScaleY:
+        m_picture.scaleY = param;
+        break;
+    case Kw::Bin:
+        return binaryData(hasParam ? param : 0, p, end);
+    default:
+        break;
+    }
+    return p;
+}
+
+const char* RtfParser::skipGroup(const char* p, const char* end)
+{
+    // Fast path for destinations that hold no text: count braces, mind
+    // escaped braces and \bin data, and close the group at its last brace.
+    int level = 1;
+    while (p < end) {
+        const char c = *p;
+        if (c == '\\') {
+            ++p;
+            if (p >= end)
+                break;
+            if (*p == 'b' && end - p > 3 && p[1] == 'i' && p[2] == 'n' && !isLetter(p[3])) {
+                p += 3;
+                qint64 count = 0;
+                bool negative = false;
+                if (p < end && *p == '-') {
+                    negative = true;
+                    ++p;
+                }
+                while (p < end && isDigit(*p)) {
+                    if (count < (qint64(1) << 40))
+                        count = count * 10 + (*p - '0');
+                    ++p;
+                }
+                if (p < end && *p == ' ')
+                    ++p;
+                if (!negative)
+                    p += qMin<qint64>(count, end - p);
+                continue;
+            }
+            ++p; // the escaped character or the first letter of a word
+            continue;
+        }
+        ++p;
+        if (c == '{') {
+            ++level;
+        } else if (c == '}' && --level == 0) {
+            closeGroup();
+            return p;
+        }
+    }
+    return end;
+}
+
+const char* RtfParser::binaryData(int count, const char* p, const char* end)
+{
+    if (count <= 0)
+        return p;
+    const qsizetype n = qMin<qsizetype>(count, end - p);
+    if (group().dest == Dest::Picture && m_pictureBytes + n <= m_limits.maxPictureBytes) {
+        m_picture.data.append(p, n);
+        m_pictureBytes += n;
+    }
+    return p + n;
+}
+
+const char* RtfParser::pictureData(const char* p, const char* end)
+{
+    const bool keep = m_picture.type == 1 || m_picture.type == 2 || m_picture.type == 0;
+    const char* start = p;
+    while (p < end && *p != '\\' && *p != '{' && *p != '}') {
+        if (keep) {
+            const int v = hexValue(*p);
+            if (v >= 0) {
+                if (m_picture.nibble < 0) {
+                    m_picture.nibble = v;
+                } else {
+                    m_picture.data.append(char(m_picture.nibble * 16 + v));
+                    m_picture.nibble = -1;
+                }
+            }
+        }
+        ++p;
+    }
+    if (keep) {
+        m_pictureBytes += (p - start) / 2;
+        if (m_pictureBytes > m_limits.maxPictureBytes) {
+            m_picture.type = 3; // too much picture data: this one is dropped
+            m_picture.data.clear();
+        }
+    }
+    return p;
+}
+
+void RtfParser::finishPicture()
+{
+    Picture picture = std::move(m_picture);
+    m_picture = Picture();
+    const QByteArray& data = picture.data;
+    const bool png = picture.type == 1 && data.startsWith("\x89PNG");
+    const bool jpeg = picture.type == 2 && data.startsWith("\xFF\xD8");
+    if (!png && !jpeg) {
+        ++m_skippedPictures;
+        return;
+    }
+    // Goal sizes are twips; without them the picture keeps its own pixels.
+    qreal width = picture.goalWidth > 0 ? picture.goalWidth / 15.0 : picture.width;
+    qreal height = picture.goalHeight > 0 ? picture.goalHeight / 15.0 : picture.height;
+    if (picture.scaleX > 0 && picture.scaleX != 100)
+        width = width * picture.scaleX / 100.0;
+    if (picture.scaleY > 0 && picture.scaleY != 100)
+        height = height * picture.scaleY / 100.0;
+    QSizeF size;
+    if (width >= 1 && height >= 1)
+        size = QSizeF(qMin<qreal>(width, 20000), qMin<qreal>(height, 20000));
+    const Group& parent = m_groups[m_groups.size() - 2];
+    m_builder.insertImage(data, size, charFormat(parent.chr), parent.para);
+}
+
+void RtfParser::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    QString text;
+    CodePageDecoder& d = decoder(currentCodePage());
+    d.decode(m_bytes.constData(), m_bytes.size(), text);
+    d.flush(text);
+    m_bytes.clear();
+    deliver(text);
+}
+
+void RtfParser::deliverChar(char16_t c)
+{
+    flushBytes();
+    deliver(QString(QChar(c)));
+}
+
+void RtfParser::deliver(const QString& text)
+{
+    Group& g = group();
+    switch (g.dest) {
+    case Dest::Body:
+        if (g.chr.hidden)
+            return;
+        if (!m_run.isEmpty() && (!(m_runProps == g.chr) || !(m_runPara == g.para)))
+            flushRun();
+        if (m_run.isEmpty()) {
+            m_runProps = g.chr;
+            m_runPara = g.para;
+        }
+        if (!m_pendingMark.isEmpty() && !g.listMark) {
+            m_run += m_pendingMark;
+            m_pendingMark.clear();
+            m_paraHasMark = true;
+        }
+        if (g.listMark) {
+            m_paraHasMark = true;
+            // Bullets drawn from Symbol or Wingdings arrive in the private use
+            // area, which no other font shows: a plain bullet stands in.
+            for (QChar c : text)
+                m_run += (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF) ? QChar(0x2022) : c;
+        } else {
+            m_run += text;
+        }
+        break;
+    case Dest::FieldInst:
+        if (!m_fields.empty() && m_fields.back().instruction.size() < 65536)
+            m_fields.back().instruction += text;
+        break;
+    case Dest::FontTable:
+        for (QChar c : text) {
+            if (c == u';')
+                finishFontName();
+            else if (m_fontName.size() < 256)
+                m_fontName += c;
+        }
+        break;
+    case Dest::ColorTable:
+        for (QChar c : text) {
+            if (c != u';')
+                continue;
+            if (m_colours.size() < 4096)
+                m_colours.append(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
+            m_red = m_green = m_blue = 0;
+            m_colourSet = false;
+        }
+        break;
+    case Dest::Ignore:
+    case Dest::Picture:
+        break;
+    }
+}
+
+void RtfParser::flushRun()
+{
+    if (m_run.isEmpty())
+        return;
+    repairSurrogates(m_run);
+    m_builder.insertText(m_run, charFormat(m_runProps), m_runPara);
+    m_run.clear();
+}
+
+void RtfParser::endParagraphMarks()
+{
+    m_paraHasMark = false;
+    m_pendingMark.clear();
+}
+
+void RtfParser::finishFontName()
+{
+    if (m_fontBeingDefined >= 0) {
+        QString name = m_fontName.trimmed();
+        if (!name.isEmpty())
+            m_fonts[m_fontBeingDefined].name = name;
+    }
+    m_fontName.clear();
+}
+
+int RtfParser::currentCodePage() const
+{
+    const Group& g = m_groups.back();
+    int font = g.chr.font;
+    if (g.dest == Dest::FontTable)
+        font = m_fontBeingDefined;
+    const auto it = m_fonts.constFind(font);
+    if (it != m_fonts.constEnd()) {
+        if (it->codePage > 0 && !CodePageDecoder::iconvName(it->codePage).isEmpty())
+            return it->codePage;
+        const int cp = CodePageDecoder::codePageForCharset(it->charset);
+        if (cp > 0)
+            return cp;
+    }
+    return m_ansiCodePage;
+}
+
+CodePageDecoder& RtfParser::decoder(int codePage)
+{
+    auto& slot = m_decoders[codePage];
+    if (!slot)
+        slot = std::make_shared<CodePageDecoder>(codePage);
+    return *slot;
+}
+
+QColor RtfParser::colour(int index) const
+{
+    return index >= 0 && index < m_colours.size() ? m_colours.at(index) : QColor();
+}
+
+QTextCharFormat RtfParser::charFormat(const RtfCharProps& props)
+{
+    if (m_cacheValid && props == m_cachedProps)
+        return m_cachedFormat;
+    QTextCharFormat format;
+    const auto font = m_fonts.constFind(props.font);
+    if (font != m_fonts.constEnd() && !font->name.isEmpty())
+        format.setFontFamilies({font->name});
+    format.setFontPointSize(props.halfPoints / 2.0);
+    if (props.bold)
+        format.setFontWeight(QFont::Bold);
+    if (props.italic)
+        format.setFontItalic(true);
+    if (props.underline)
+        format.setFontUnderline(true);
+    if (props.strike)
+        format.setFontStrikeOut(true);
+    if (props.vertical == 1)
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (props.vertical == 2)
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (props.caps)
+        format.setFontCapitalization(QFont::AllUppercase);
+    else if (props.smallCaps)
+        format.setFontCapitalization(QFont::SmallCaps);
+    const QColor fg = colour(props.foreground);
+    if (fg.isValid())
+        format.setForeground(fg);
+    const QColor bg = colour(props.background);
+    if (bg.isValid())
+        format.setBackground(bg);
+    if (props.link >= 0 && props.link < m_links.size()) {
+        format.setAnchor(true);
+        format.setAnchorHref(m_links.at(props.link));
+    }
+    m_cachedProps = props;
+    m_cachedFormat = format;
+    m_cacheValid = true;
+    return format;
+}
+
+QString RtfParser::hyperlinkTarget(const QString& instruction)
+{
+    // HYPERLINK "address" [\l "bookmark"] [\o "tip"] [\t "frame"] ...; inside
+    // quotes a backslash escapes the next character.
+    QStringList arguments;
+    QString current;
+    bool quoted = false, inToken = false;
+    const QString text = instruction.trimmed();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'\\' && i + 1 < text.size() && (text.at(i + 1) == u'\\' || text.at(i + 1) == u'"')) {
+                current += text.at(++i);
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                current += c;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            quoted = inToken = true;
+        } else if (c.isSpace()) {
+            if (inToken)
+                arguments.append(current);
+            current.clear();
+            inToken = false;
+        } else {
+            current += c;
+            inToken = true;
+        }
+    }
+    if (inToken)
+        arguments.append(current);
+    if (arguments.isEmpty() ||
+        arguments.first().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
+        return {};
+    QString address, bookmark;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a.compare(QLatin1String("\\l"), Qt::CaseInsensitive) == 0 && i + 1 < arguments.size()) {
+            bookmark = arguments.at(++i);
+        } else if (a.startsWith(u'\\') && a.size() == 2) {
+            if (QStringLiteral("otm").contains(a.at(1).toLower()) && i + 1 < arguments.size())
+                ++i; // a switch with an argument of its own
+        } else if (address.isEmpty()) {
+            address = a;
+        }
+    }
+    if (!bookmark.isEmpty())
+        address += u'#' + bookmark;
+    return address;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+
+// Character and paragraph properties as an RTF group carries them: plain
+// values, cheap to copy on every '{' and to compare when a run ends.
+
+struct RtfCharProps
+{
+    int font = -1;       // number in the font table
+    int halfPoints = 24; // \fs
+    int foreground = -1; // index in the colour table, -1: automatic
+    int background = -1;
+    int link = -1;    // index of the hyperlink target, -1: none
+    int vertical = 0; // 1 superscript, 2 subscript
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    bool caps = false;
+    bool smallCaps = false;
+
+    bool operator==(const RtfCharProps&) const = default;
+};
+
+struct RtfParaProps
+{
+    enum Alignment
+    {
+        Left,
+        Centre,
+        Right,
+        Justify
+    };
+    Alignment alignment = Left;
+    int leftIndent = 0; // twips
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0; // \sl, 0: single
+    bool lineMultiple = false;
+    bool rightToLeft = false;
+    int tableLevel = 0; // 0 outside tables; \intbl is 1, \itapN is N
+    QList<int> tabs;    // twips
+
+    bool operator==(const RtfParaProps&) const = default;
+};
