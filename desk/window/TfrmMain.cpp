@@ -81,6 +81,12 @@ QToolButton* TfrmMain::glyphButton(const QString& name, const QString& caption, 
 void TfrmMain::createControls()
 {
     setWindowTitle(QString::fromLatin1(Title));
+    // The window's own font is a small sans serif of 8 points, so that the
+    // captions fit under the 48-pixel toolbar pictures.
+    QFont windowFont(QStringLiteral("Liberation Sans"));
+    windowFont.setStyleHint(QFont::SansSerif);
+    windowFont.setPointSize(8);
+    setFont(windowFont);
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
