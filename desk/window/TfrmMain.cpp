@@ -52,6 +52,11 @@ TfrmMain::TfrmMain(const Environment& env, std::unique_ptr<TranslationEndpoint> 
     m_services = std::make_unique<ServicesConfig>(m_env.programDir, m_env.dataDir);
     createControls();
     createMenus();
+    setUpEditing();
+    setUpWebView();
+    setUpPreferences();
+    setUpCompanions();
+    setUpInterface();
     FormCreate();
 }
 

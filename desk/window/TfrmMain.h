@@ -78,6 +78,16 @@ public Q_SLOTS:
     void Xmethod2001Click();
     void VelociGenMenuClick();
 
+    // ---- Editing and document commands (TfrmMainEditing.cpp) ----
+
+    // ---- Web view (TfrmMainWebView.cpp) ----
+
+    // ---- Preferences and the Server menu (TfrmMainPreferences.cpp) ----
+
+    // ---- Companion programs, help and About (TfrmMainCompanions.cpp) ----
+
+    // ---- Interface languages (TfrmMainInterface.cpp) ----
+
 Q_SIGNALS:
     // Emitted when a translate command has ended, well or not.
     void translationFinished(bool ok);
@@ -87,14 +97,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Hooks of the creation sequence that the web view and the interface
-    // languages fill in; here they do nothing.
-    virtual void InitWebViewFields() {}
-    virtual void RestoreInterfaceLanguage() {}
+    // Steps of the creation sequence filled in by the web view and the
+    // interface languages (TfrmMainWebView.cpp, TfrmMainInterface.cpp).
+    void InitWebViewFields();
+    void RestoreInterfaceLanguage();
 
 private:
     void createControls();
     void createMenus();
+    // Each part of the window wires its own controls and menu items.
+    void setUpEditing();
+    void setUpWebView();
+    void setUpPreferences();
+    void setUpCompanions();
+    void setUpInterface();
     QToolButton* glyphButton(const QString& name, const QString& caption, const QString& icon,
                              const QString& letter, const QRect& geometry, bool large);
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
