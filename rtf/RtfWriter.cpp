@@ -260,7 +260,21 @@ private:
         appendBlockFormat(out, block, inTable);
         if (QTextList* list = block.textList()) {
             out += "{\\listtext ";
-            appendText(out, list->itemText(block));
+            // Qt names bullets by their shape only.
+            switch (list->format().style()) {
+            case QTextListFormat::ListDisc:
+                appendText(out, u"\u2022");
+                break;
+            case QTextListFormat::ListCircle:
+                appendText(out, u"\u25E6");
+                break;
+            case QTextListFormat::ListSquare:
+                appendText(out, u"\u25AA");
+                break;
+            default:
+                appendText(out, list->itemText(block));
+                break;
+            }
             out += "\\tab}";
         }
         QString openLink;
