@@ -2,11 +2,27 @@
 
 namespace {
 
-QString decodeLine(QByteArrayView bytes)
+// Where to cut a run of bytes at most limit long without splitting a UTF-8
+// character (unless the run is no UTF-8 at all).
+qsizetype cutPoint(QByteArrayView bytes, qsizetype limit)
+{
+    qsizetype cut = limit;
+    while (cut > 0 && (quint8(bytes.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    return cut > 0 ? cut : limit;
+}
+
+// Appends one line, in pieces of at most LineAssembler::kMaxLineBytes.
+void appendLine(QByteArrayView bytes, QStringList& lines)
 {
     if (bytes.endsWith('\r'))
         bytes.chop(1);
-    return QString::fromUtf8(bytes);
+    while (bytes.size() > LineAssembler::kMaxLineBytes) {
+        const qsizetype cut = cutPoint(bytes, LineAssembler::kMaxLineBytes);
+        lines.append(QString::fromUtf8(bytes.first(cut)));
+        bytes = bytes.sliced(cut);
+    }
+    lines.append(QString::fromUtf8(bytes));
 }
 
 } // namespace
@@ -14,31 +30,25 @@ QString decodeLine(QByteArrayView bytes)
 QStringList LineAssembler::feed(const QByteArray& block)
 {
     QStringList lines;
+    const QByteArrayView view(block);
     qsizetype start = 0;
-    while (start < block.size()) {
-        const qsizetype end = block.indexOf('\n', start);
-        if (end < 0)
-            break;
+    for (qsizetype end = view.indexOf('\n'); end >= 0; end = view.indexOf('\n', start)) {
         if (m_pending.isEmpty()) {
-            lines.append(decodeLine(QByteArrayView(block).sliced(start, end - start)));
+            appendLine(view.sliced(start, end - start), lines);
         } else {
-            m_pending.append(QByteArrayView(block).sliced(start, end - start));
-            lines.append(decodeLine(m_pending));
+            m_pending.append(view.sliced(start, end - start));
+            appendLine(m_pending, lines);
             m_pending.clear();
         }
         start = end + 1;
     }
-    if (start < block.size())
-        m_pending.append(QByteArrayView(block).sliced(start));
+    m_pending.append(view.sliced(start));
+    // An unfinished line is handed on once it is too long to hold.
     qsizetype done = 0;
     while (m_pending.size() - done > kMaxLineBytes) {
-        // Cut before a UTF-8 continuation byte, so no character is split.
-        qsizetype cut = kMaxLineBytes;
-        while (cut > 0 && (quint8(m_pending.at(done + cut)) & 0xC0) == 0x80)
-            --cut;
-        if (cut == 0)
-            cut = kMaxLineBytes;
-        lines.append(QString::fromUtf8(QByteArrayView(m_pending).sliced(done, cut)));
+        const QByteArrayView rest = QByteArrayView(m_pending).sliced(done);
+        const qsizetype cut = cutPoint(rest, kMaxLineBytes);
+        lines.append(QString::fromUtf8(rest.first(cut)));
         done += cut;
     }
     if (done > 0)
@@ -48,7 +58,8 @@ QStringList LineAssembler::feed(const QByteArray& block)
 
 QString LineAssembler::takePending()
 {
-    const QString line = decodeLine(m_pending);
+    QStringList lines;
+    appendLine(m_pending, lines);
     m_pending.clear();
-    return line;
+    return lines.join(QString());
 }

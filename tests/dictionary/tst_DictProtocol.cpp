@@ -294,14 +294,19 @@ void tst_DictProtocol::assemblerBoundsALineWithoutBreak()
     QByteArray stream;
     while (stream.size() < 3 * LineAssembler::kMaxLineBytes)
         stream += unit;
-    LineAssembler assembler;
-    QStringList pieces;
-    for (qsizetype at = 0; at < stream.size(); at += 65536)
-        pieces += assembler.feed(stream.mid(at, 65536));
-    QVERIFY(pieces.size() >= 2);
-    for (const QString& piece : pieces)
-        QVERIFY(piece.toUtf8().size() <= LineAssembler::kMaxLineBytes);
-    QCOMPARE((pieces.join(QString()) + assembler.takePending()).toUtf8(), stream);
+    // In small blocks without a break, and whole in one block with one.
+    for (const qsizetype blockSize : {qsizetype(65536), stream.size() + 1}) {
+        const QByteArray input = stream + "\n";
+        LineAssembler assembler;
+        QStringList pieces;
+        for (qsizetype at = 0; at < input.size(); at += blockSize)
+            pieces += assembler.feed(input.mid(at, blockSize));
+        QVERIFY(!assembler.hasPending());
+        QVERIFY(pieces.size() >= 3);
+        for (const QString& piece : pieces)
+            QVERIFY(piece.toUtf8().size() <= LineAssembler::kMaxLineBytes);
+        QCOMPARE(pieces.join(QString()).toUtf8(), stream);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_DictProtocol)

@@ -231,7 +231,7 @@ void tst_LexideskScripted::garbageBytes()
     server.send(flood);
     QVERIFY(QTest::qWaitFor([&] { return h.stream.size() == total; }, 30000));
     const QStringList pieces = h.memo().mid(lines);
-    QVERIFY(pieces.size() >= 3);
+    QCOMPARE(pieces.size(), 4);
     QCOMPARE(pieces.join(QString()), QString(3 * LineAssembler::kMaxLineBytes + 17, u'g'));
 }
 
