@@ -23,8 +23,9 @@ public:
     QByteArray body(const QString& chunk, const QString& sourceCode, const QString& targetCode) const;
 
     // One name or value encoded for a form body: unreserved ASCII kept, a
-    // blank as "+", everything else as %XX of its UTF-8 bytes.
-    static QByteArray encode(const QString& text);
+    // blank as "+", everything else as %XX of its UTF-8 bytes (a lone
+    // surrogate as U+FFFD).
+    static QByteArray encode(QStringView text);
 
     QString textField() const { return m_textField; }
     QString sourceField() const { return m_sourceField; }

@@ -1,5 +1,6 @@
 #include "CleanResponse.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class tst_CleanResponse : public QObject
@@ -8,7 +9,21 @@ class tst_CleanResponse : public QObject
 private Q_SLOTS:
     void cleanUp_data();
     void cleanUp();
+    void sameAsReplacingStepByStep();
 };
+
+// The clean-up written the plain way, one replacement pass per step; the real
+// one scans once and must agree with it on every input.
+static QString cleanStepByStep(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QString());
+    s.replace(QStringLiteral("\\r\\n?\\r\\n"), QStringLiteral("ACAEAZA"));
+    s.replace(QStringLiteral("\\r\\n \\r\\n"), QStringLiteral("ACAEAZA"));
+    s.replace(QStringLiteral("\\r\\n"), QStringLiteral(" "));
+    s.replace(QStringLiteral("ACAEAZA"), QStringLiteral("\r\n\r\n"));
+    s.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    return s.size() < 3 ? QString() : s.mid(1, s.size() - 2);
+}
 
 void tst_CleanResponse::cleanUp_data()
 {
@@ -62,6 +77,32 @@ void tst_CleanResponse::cleanUp()
     QFETCH(QString, response);
     QFETCH(QString, expected);
     QCOMPARE(CleanResponse(response), expected);
+}
+
+void tst_CleanResponse::sameAsReplacingStepByStep()
+{
+    // Random texts built from pieces of the patterns, so escapes, paragraph
+    // patterns and markers overlap and abut in every way.
+    const QString pieces[] = {QStringLiteral("\\r\\n"), QStringLiteral("\\r"),    QStringLiteral("\\n"),
+                              QStringLiteral("?"),      QStringLiteral(" "),      QStringLiteral("\\\""),
+                              QStringLiteral("\\"),     QStringLiteral("\""),     QStringLiteral("ACAEAZ"),
+                              QStringLiteral("A"),      QStringLiteral("CAEAZA"), QStringLiteral("x"),
+                              QStringLiteral("\r\n"),   QStringLiteral("\r"),     QStringLiteral("\n")};
+    const int count = int(std::size(pieces));
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 50000; ++round) {
+        QString text;
+        const int length = random.bounded(16);
+        for (int i = 0; i < length; ++i)
+            text += pieces[random.bounded(count)];
+        QCOMPARE(CleanResponse(text), cleanStepByStep(text));
+    }
+    // Patterns in a row and a marker meeting the text around it.
+    const QString fixed[] = {QStringLiteral("\"a\\r\\n \\r\\n?\\r\\nb\""),
+                             QStringLiteral("\"ACAEAZ\\r\\n?\\r\\nCAEAZA\""),
+                             QStringLiteral("\"\\\\r\\n\\\"\\\\\"\""), QStringLiteral("\"\\r\r\n\\n\"")};
+    for (const QString& text : fixed)
+        QCOMPARE(CleanResponse(text), cleanStepByStep(text));
 }
 
 QTEST_GUILESS_MAIN(tst_CleanResponse)

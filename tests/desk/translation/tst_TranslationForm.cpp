@@ -13,6 +13,7 @@ class tst_TranslationForm : public QObject
 private Q_SLOTS:
     void textArrivesUnchanged_data();
     void textArrivesUnchanged();
+    void encodingMatchesUtf8PercentEncoding();
     void layoutAndLowerCaseCodes();
     void fieldsFromServicesConfig();
 };
@@ -40,6 +41,25 @@ void tst_TranslationForm::textArrivesUnchanged()
                  body.constData());
     QCOMPARE(LoopbackHttpServer::formValue(body, QStringLiteral("q")), text);
     QCOMPARE(LoopbackHttpServer::formFields(body).size(), 4);
+}
+
+void tst_TranslationForm::encodingMatchesUtf8PercentEncoding()
+{
+    // Every ASCII character, and characters of two, three and four UTF-8 bytes.
+    QString text;
+    for (char16_t c = 1; c < 0x80; ++c)
+        text += QChar(c);
+    text += QString::fromUtf8(
+        "\xC3\xA9\xC3\x9F\xD0\x96\xDF\xBF\xE0\xA0\x80\xE4\xBD\xA0\xEF\xBF\xBD\xF0\x9F\x98\x80"
+        "\xF4\x8F\xBF\xBF");
+    QByteArray expected = text.toUtf8().toPercentEncoding(" ");
+    expected.replace(' ', '+');
+    QCOMPARE(TranslationForm::encode(text), expected);
+
+    // A lone surrogate half cannot be sent as it is.
+    QCOMPARE(TranslationForm::encode(QString(QChar(0xD800)).append(QLatin1Char('a'))),
+             QByteArray("%EF%BF%BDa"));
+    QCOMPARE(TranslationForm::encode(QString(QChar(0xDC00))), QByteArray("%EF%BF%BD"));
 }
 
 void tst_TranslationForm::layoutAndLowerCaseCodes()
