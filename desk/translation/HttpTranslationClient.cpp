@@ -142,9 +142,12 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray location = reply->rawHeader("Location");
     if (!location.isEmpty()) {
-        const QUrl target = QUrl::fromEncoded(location.trimmed());
-        if (target.isValid())
-            answer.location = url.resolved(target);
+        // The address comes from the server: only another web address is
+        // fetched, never a local file or any other scheme the manager knows.
+        const QUrl target = url.resolved(QUrl::fromEncoded(location.trimmed()));
+        const QString scheme = target.scheme().toLower();
+        if (target.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            answer.location = target;
     }
     if (timedOut) {
         answer.errorText = timeOutText(m_timeOutMs);

@@ -22,7 +22,8 @@ class QNetworkReply;
 // - Redirects are not followed. A post that ends in an error status (a redirect
 //   included) or fails to connect is replaced by a GET of the Location header
 //   of that post's answer, without a message; only when that fails too is the
-//   result not ok, with the error of the last request.
+//   result not ok, with the error of the last request. Only an http or https
+//   Location is fetched: the server cannot make the client read local files.
 // - Proxy: HTTP proxy with basic authentication. The proxy's challenge is
 //   answered once per request; a refused password ends the request with the
 //   proxy's error instead of asking again. Without a proxy, requests go direct

@@ -5,6 +5,7 @@
 
 #include <QNetworkCookieJar>
 #include <QTcpServer>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -123,7 +124,7 @@ void tst_HttpTranslationClient::failedPostFetchesLocation()
 void tst_HttpTranslationClient::failures_data()
 {
     QTest::addColumn<QByteArray>("postAnswer"); // status, or "refused" for a closed port
-    QTest::addColumn<QByteArray>("getAnswer");  // status, "refused", or "-" for no GET
+    QTest::addColumn<QByteArray>("getAnswer");  // status, "refused", "file", or "-" for no Location
     QTest::addColumn<QString>("errorText");
 
     QTest::newRow("error status without Location")
@@ -134,6 +135,8 @@ void tst_HttpTranslationClient::failures_data()
         << QByteArray("302") << QByteArray("302") << QStringLiteral("HTTP 302 Found");
     QTest::newRow("Location on a dead port")
         << QByteArray("307") << QByteArray("refused") << QStringLiteral("Connection refused");
+    QTest::newRow("Location of a local file is not read")
+        << QByteArray("302") << QByteArray("file") << QStringLiteral("HTTP 302 Found");
     QTest::newRow("endpoint refuses the connection")
         << QByteArray("refused") << QByteArray("-") << QStringLiteral("Connection refused");
 }
@@ -147,9 +150,15 @@ void tst_HttpTranslationClient::failures()
     const QHash<int, QByteArray> reasons{
         {302, "Found"}, {307, "Temporary Redirect"}, {404, "Not Found"}, {502, "Bad Gateway"}};
     LoopbackHttpServer server;
-    const QByteArray location = getAnswer == "refused"
-                                    ? "http://127.0.0.1:" + QByteArray::number(closedPort()) + "/gone"
-                                    : QByteArray("/get");
+    QTemporaryFile local;
+    QVERIFY(local.open());
+    local.write("\"local secret\"");
+    local.flush();
+    QByteArray location = QByteArray("/get");
+    if (getAnswer == "refused")
+        location = "http://127.0.0.1:" + QByteArray::number(closedPort()) + "/gone";
+    else if (getAnswer == "file")
+        location = QUrl::fromLocalFile(local.fileName()).toEncoded();
     server.setHandler([&](const Request& request) {
         const int status = (request.method == "POST" ? postAnswer : getAnswer).toInt();
         QList<QPair<QByteArray, QByteArray>> headers;
@@ -166,8 +175,7 @@ void tst_HttpTranslationClient::failures()
     QVERIFY(!result.ok);
     QCOMPARE(result.errorText, errorText);
     QVERIFY(result.body.isEmpty());
-    const int expectedRequests =
-        (postAnswer == "refused" ? 0 : 1) + (getAnswer == "-" || getAnswer == "refused" ? 0 : 1);
+    const int expectedRequests = (postAnswer == "refused" ? 0 : 1) + (getAnswer.toInt() > 0 ? 1 : 0);
     QCOMPARE(server.requests.size(), expectedRequests);
 }
 
