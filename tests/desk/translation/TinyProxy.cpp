@@ -6,6 +6,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 TinyProxy::~TinyProxy()
 {
     stop();
@@ -71,6 +74,8 @@ bool TinyProxy::startOnce(const QByteArray& user, const QByteArray& password)
     config.close();
 
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // Gone with the test even when the test is killed before it can stop it.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(program(), {QStringLiteral("-d"), QStringLiteral("-c"), config.fileName()});
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();
