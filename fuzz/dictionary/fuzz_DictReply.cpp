@@ -1,0 +1,67 @@
+// Feeds arbitrary bytes to the reply side of the DICT client: the line
+// assembler (in blocks whose sizes the input chooses), the line sorter and the
+// list-line cutter, and the word quoting of the command builder, checking what
+// must always hold.
+#include "DictCommands.h"
+#include "DictReplies.h"
+#include "LineAssembler.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void sortLines(const QStringList& lines, ReplyState& state)
+{
+    for (const QString& line : lines) {
+        const bool wasInList = state.inDatabaseList || state.inStrategyList;
+        const ReplyAction action = SortReplyLine(state, line);
+        check(!(state.inDatabaseList && state.inStrategyList));
+        if (action.kind == ReplyAction::AddDatabase || action.kind == ReplyAction::AddStrategy)
+            check(wasInList && !action.text.isEmpty());
+        if (action.kind == ReplyAction::ShowLine || action.kind == ReplyAction::ServerReady)
+            check(!wasInList);
+
+        const ListLine cut = CutListLine(line);
+        check(cut.identifier.size() + cut.description.size() <= line.size());
+
+        const QByteArray command = BuildLookupCommand(false, false, {}, {}, line).command;
+        check(command.endsWith("\r\n") && command.indexOf('\n') == command.size() - 1 &&
+              command.indexOf('\r') == command.size() - 2);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte picks the block size, so cuts fall everywhere.
+    const qsizetype blockSize = 1 + data[0] % 64;
+    const QByteArray input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    LineAssembler assembler;
+    ReplyState state;
+    qsizetype lineBreaks = 0;
+    qsizetype lines = 0;
+    for (qsizetype at = 0; at < input.size(); at += blockSize) {
+        const QByteArray block = input.mid(at, blockSize);
+        lineBreaks += block.count('\n');
+        const QStringList got = assembler.feed(block);
+        lines += got.size();
+        sortLines(got, state);
+    }
+    if (assembler.hasPending()) {
+        sortLines({assembler.takePending()}, state);
+        ++lines;
+    }
+    // Short inputs: one line per break, plus the unfinished rest.
+    check(lines >= lineBreaks);
+    return 0;
+}
