@@ -151,9 +151,7 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
     }
     if (timedOut) {
         answer.errorText = timeOutText(m_timeOutMs);
-    } else if (status >= 300) {
-        answer.errorText = errorTextOf(reply);
-    } else if (reply->error() != QNetworkReply::NoError) {
+    } else if (status >= 300 || reply->error() != QNetworkReply::NoError) {
         answer.errorText = errorTextOf(reply);
     } else {
         answer.ok = true;
