@@ -188,7 +188,9 @@ QList<qint64> ApertiumPipeline::processIds() const
 
 bool ApertiumPipeline::submit(const QByteArray& stream, Callback done)
 {
-    if (m_current && int(m_queue.size()) >= m_options.queueLimit)
+    // One job in flight and queueLimit waiting; the one in flight may still be
+    // at the head of the queue until the event loop picks it up.
+    if ((m_current ? 1 : 0) + int(m_queue.size()) >= m_options.queueLimit + 1)
         return false;
     Job job;
     job.input = stream;

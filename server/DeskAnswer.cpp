@@ -21,6 +21,10 @@ QByteArray DeskAnswer::encode(const QString& translation)
             out += c;
         }
     }
+    // A backslash at the end would pair with the closing quote and vanish in
+    // the desk's clean-up; an escaped closing quote keeps it.
+    if (out.endsWith(QLatin1Char('\\')))
+        out += QLatin1Char('\\');
     out += QLatin1Char('"');
     return out.toUtf8();
 }

@@ -10,7 +10,8 @@
 // paragraph breaks and "\"" into a quote, then drops the first and last
 // character. So every line break is sent as a lone LF (which survives that
 // clean-up), a blank line as two, each quote as \" (a backslash before a
-// quote survives as well, since only the backslash we add is removed), and a
+// quote survives as well, since only the backslash we add is removed; a
+// backslash at the very end gets an escaped closing quote), and a
 // literal backslash-r-backslash-n in the text, which the desk would eat, gets
 // an invisible WORD JOINER between its two halves.
 namespace DeskAnswer {

@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
     for (const QString& extra : parser.values(extraOption)) {
         bool ok = false;
         const uint p = extra.toUInt(&ok);
-        if (!ok || p == 0 || p > 65535 || !service.listen(quint16(p), &error)) {
+        if (!ok || p > 65535 || !service.listen(quint16(p), &error)) {
             std::fprintf(stderr, "Parloserv: cannot listen on 127.0.0.1:%s: %s\n", qPrintable(extra),
                          qPrintable(error));
             return 1;

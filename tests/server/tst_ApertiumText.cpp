@@ -1,0 +1,84 @@
+#include "ApertiumText.h"
+
+#include <QTest>
+
+class tst_ApertiumText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void deformat_data();
+    void deformat();
+    void roundTrip_data();
+    void roundTrip();
+    void reformatPipelineOutput_data();
+    void reformatPipelineOutput();
+};
+
+void tst_ApertiumText::deformat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::newRow("sentence") << "The cat." << QByteArray("The cat..[]");
+    QTest::newRow("reserved characters escaped")
+        << "a [b] {c} $d ^e /f @g <h> \\i"
+        << QByteArray("a \\[b\\] \\{c\\} \\$d \\^e \\/f \\@g \\<h\\> \\\\i.[]");
+    QTest::newRow("line break is a superblank after a sentence end")
+        << "one\ntwo" << QByteArray("one.[][\n]two.[]");
+    QTest::newRow("blank line and tab") << "a\n\n\tb" << QByteArray("a.[][\n\n\t]b.[]");
+    QTest::newRow("inner blanks stay plain") << "a  b" << QByteArray("a  b.[]");
+    QTest::newRow("edge blanks kept in superblanks") << "  a  " << QByteArray("[  ]a.[][  ]");
+    QTest::newRow("only blanks") << " \n " << QByteArray("[ \n ]");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void tst_ApertiumText::deformat()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, stream);
+    QCOMPARE(ApertiumText::deformat(text), stream);
+}
+
+void tst_ApertiumText::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Hello world";
+    QTest::newRow("ends in a full stop") << "Hello world.";
+    QTest::newRow("lines") << "one.\ntwo\n\nthree.\n";
+    QTest::newRow("crlf") << "one\r\ntwo\r\n\r\n";
+    QTest::newRow("reserved") << "[x] {y} $z ^w /v @u <t> \\s * # + ~";
+    QTest::newRow("markup") << "<b>bold</b> & \"quoted\"";
+    QTest::newRow("tabs and edges") << "\t a\tb \n";
+    QTest::newRow("dots") << "a... b. .";
+    QTest::newRow("non-BMP") << "😀 x";
+}
+
+void tst_ApertiumText::roundTrip()
+{
+    // The stream as the pipeline would echo it untranslated.
+    QFETCH(QString, text);
+    QCOMPARE(ApertiumText::reformat(ApertiumText::deformat(text) + '\0'), text);
+}
+
+void tst_ApertiumText::reformatPipelineOutput_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("text");
+    // What Apertium does to the added sentence ends: keeps, or doubles them.
+    QTest::newRow("kept sentence end") << QByteArray("El gato.[]\0", 11) << "El gato";
+    QTest::newRow("sentence end after real one") << QByteArray("Casa..[][\n]Dos.[]") << "Casa.\nDos";
+    QTest::newRow("escaped dot stays") << QByteArray("a\\.[]") << "a.";
+    QTest::newRow("word-bound blanks dropped")
+        << QByteArray("El [[t:b:x]]negro[[/]] gato") << "El negro gato";
+    QTest::newRow("escapes in superblank") << QByteArray("[\\]x]") << "]x";
+    QTest::newRow("unterminated superblank") << QByteArray("a [b") << "a b";
+}
+
+void tst_ApertiumText::reformatPipelineOutput()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, text);
+    QCOMPARE(ApertiumText::reformat(stream), text);
+}
+
+QTEST_GUILESS_MAIN(tst_ApertiumText)
+#include "tst_ApertiumText.moc"

@@ -1,0 +1,116 @@
+#include "HtmlLinkRewriter.h"
+
+#include <QTest>
+
+namespace {
+
+QByteArray route(const QUrl& target)
+{
+    return "http://127.0.0.1:9/translate_c?sl=en&&hl=es&&u=" + target.toEncoded();
+}
+
+QByteArray rewrite(const QByteArray& html,
+                   const QString& page = QStringLiteral("http://site.example/dir/page.html"))
+{
+    return HtmlLinkRewriter(QUrl(page), route).rewrite(html);
+}
+
+} // namespace
+
+class tst_HtmlLinkRewriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void routesLinks_data();
+    void routesLinks();
+    void leavesScriptsStylesAndCommentsAlone();
+    void insertsBaseOnceAndRespectsThePagesOwn();
+    void survivesBrokenMarkup_data();
+    void survivesBrokenMarkup();
+};
+
+void tst_HtmlLinkRewriter::routesLinks_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray prefix = "http://127.0.0.1:9/translate_c?sl=en&amp;&amp;hl=es&amp;&amp;u=";
+    QTest::newRow("relative") << QByteArray("<a href=\"next.html\">n</a>")
+                              << "<a href=\"" + prefix + "http://site.example/dir/next.html\">n</a>";
+    QTest::newRow("root-relative, single quotes, upper case")
+        << QByteArray("<A HREF='/top?a=1&amp;b=2'>t</A>")
+        << "<A HREF=\"" + prefix + "http://site.example/top?a=1&amp;b=2\">t</A>";
+    QTest::newRow("unquoted absolute https")
+        << QByteArray("<a class=x href=https://o.example/ id=y>o</a>")
+        << "<a class=x href=\"" + prefix + "https://o.example/\" id=y>o</a>";
+    QTest::newRow("area") << QByteArray("<area shape=rect href=\"m.html\">")
+                          << "<area shape=rect href=\"" + prefix + "http://site.example/dir/m.html\">";
+    QTest::newRow("fragment untouched")
+        << QByteArray("<a href=\"#s2\">s</a>") << QByteArray("<a href=\"#s2\">s</a>");
+    QTest::newRow("mailto untouched")
+        << QByteArray("<a href=\"mailto:x@y\">m</a>") << QByteArray("<a href=\"mailto:x@y\">m</a>");
+    QTest::newRow("javascript untouched")
+        << QByteArray("<a href=\"javascript:go()\">j</a>") << QByteArray("<a href=\"javascript:go()\">j</a>");
+    QTest::newRow("quote in the address escaped")
+        << QByteArray("<a href='x\"y'>q</a>")
+        << "<a href=\"" + prefix + "http://site.example/dir/x%22y\">q</a>";
+    QTest::newRow("images load from the site")
+        << QByteArray("<img src=\"i.png\">") << QByteArray("<img src=\"i.png\">");
+}
+
+void tst_HtmlLinkRewriter::routesLinks()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, expected);
+    const QByteArray base = "<base href=\"http://site.example/dir/page.html\">";
+    QCOMPARE(rewrite(html), base + expected);
+}
+
+void tst_HtmlLinkRewriter::leavesScriptsStylesAndCommentsAlone()
+{
+    const QByteArray script = "<script>var a = '<a href=\"x.html\">'; if (1 < 2) {}</script>";
+    const QByteArray style = "<style>a[href=\"y\"] { color: red }</style>";
+    const QByteArray comment = "<!-- <a href=\"z.html\"> -->";
+    const QByteArray html =
+        "<html><head>" + script + style + "</head><body>" + comment + "<a href=\"w\">w</a></body></html>";
+    const QByteArray out = rewrite(html);
+    QVERIFY(out.contains(script));
+    QVERIFY(out.contains(style));
+    QVERIFY(out.contains(comment));
+    QVERIFY(out.contains("u=http://site.example/dir/w\""));
+    QCOMPARE(out.count("translate_c"), 1);
+}
+
+void tst_HtmlLinkRewriter::insertsBaseOnceAndRespectsThePagesOwn()
+{
+    const QByteArray plain =
+        rewrite("<!DOCTYPE html><html lang=en><head><title>T</title></head><body></body></html>");
+    QCOMPARE(plain,
+             QByteArray("<!DOCTYPE html><html lang=en><head><base href=\"http://site.example/dir/page.html\">"
+                        "<title>T</title></head><body></body></html>"));
+    // The page's own base decides where its links lead; no second base is added.
+    const QByteArray own = rewrite("<head><base href=\"/other/\"></head><a href=\"p.html\">p</a>");
+    QCOMPARE(own.count("<base"), 1);
+    QVERIFY(own.contains("u=http://site.example/other/p.html\""));
+}
+
+void tst_HtmlLinkRewriter::survivesBrokenMarkup_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::newRow("unterminated tag") << QByteArray("<p>x <a href=\"y");
+    QTest::newRow("unterminated comment") << QByteArray("a <!-- b");
+    QTest::newRow("unterminated script") << QByteArray("<script>if (a<b)");
+    QTest::newRow("lone angle brackets") << QByteArray("1 < 2 > 0 <<>>");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void tst_HtmlLinkRewriter::survivesBrokenMarkup()
+{
+    // Broken markup passes through as it came, behind the base.
+    QFETCH(QByteArray, html);
+    const QByteArray out = rewrite(html);
+    QVERIFY(out.endsWith(html));
+    QVERIFY(out.startsWith("<base "));
+}
+
+QTEST_GUILESS_MAIN(tst_HtmlLinkRewriter)
+#include "tst_HtmlLinkRewriter.moc"

@@ -1,0 +1,325 @@
+#include "CleanResponseCopy.h"
+#include "LoopbackHttpServer.h"
+#include "ServiceClient.h"
+#include "TranslationService.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// The translation of a cold `apertium -u` run, the reference for short sentences.
+QString coldApertium(const QString& mode, const QString& text)
+{
+    QProcess p;
+    p.start(QStringLiteral("apertium"), {QStringLiteral("-u"), mode});
+    p.write(text.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("<apertium did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QPair<QByteArray, QByteArray> header(const char* name, const char* value)
+{
+    return {QByteArray(name), QByteArray(value)};
+}
+
+QString answerText(const ServiceClient::Reply& r)
+{
+    return cleanResponseCopy(QString::fromUtf8(r.body));
+}
+
+} // namespace
+
+class tst_TranslationService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void translatesBothDirectionsOfAPair_data();
+    void translatesBothDirectionsOfAPair();
+    void translatesABridgedDirection();
+    void keepsLinesAndBlankLinesThroughTheDesksCleanUp();
+    void keepsCharactersThatMeanSomethingInAForm();
+    void answersBadRequestsWithAReason_data();
+    void answersBadRequestsWithAReason();
+    void readsFieldNamesFromOptions();
+    void answersBusyWhenTheQueueIsFull();
+    void listsPairs();
+    void translatesAPageThroughServer5();
+    void pageErrors_data();
+    void pageErrors();
+
+private:
+    std::unique_ptr<TranslationService> m_service;
+    std::unique_ptr<ServiceClient> m_client;
+};
+
+void tst_TranslationService::initTestCase()
+{
+    for (const char* mode : {"eng-spa", "spa-eng", "fr-es"}) {
+        if (!QFile::exists(QStringLiteral("/usr/share/apertium/modes/%1.mode").arg(QLatin1String(mode))))
+            QSKIP("Apertium with the eng-spa and fr-es pairs is not installed");
+    }
+    TranslationService::Options options;
+    options.maxTextChars = 1000;
+    m_service = std::make_unique<TranslationService>(options);
+    QString error;
+    QVERIFY2(m_service->listen(0, &error), qPrintable(error));
+    m_client = std::make_unique<ServiceClient>(m_service->ports().first());
+}
+
+void tst_TranslationService::translatesBothDirectionsOfAPair_data()
+{
+    QTest::addColumn<QString>("sl");
+    QTest::addColumn<QString>("tl");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en-es") << "en"
+                           << "es"
+                           << "eng-spa"
+                           << "The black cat is sleeping in the house.";
+    QTest::newRow("es-en") << "es"
+                           << "en"
+                           << "spa-eng"
+                           << "El perro come pan en la cocina.";
+    QTest::newRow("fr-es") << "fr"
+                           << "es"
+                           << "fr-es"
+                           << "Je voudrais un verre d'eau, s'il vous plaît.";
+}
+
+void tst_TranslationService::translatesBothDirectionsOfAPair()
+{
+    QFETCH(QString, sl);
+    QFETCH(QString, tl);
+    QFETCH(QString, mode);
+    QFETCH(QString, text);
+    const ServiceClient::Reply r = m_client->translate(text, sl, tl);
+    QCOMPARE(r.status, 200);
+    QVERIFY(r.header("content-type").startsWith("text/plain"));
+    QVERIFY(r.body.startsWith('"') && r.body.endsWith('"'));
+    QCOMPARE(answerText(r), coldApertium(mode, text));
+}
+
+void tst_TranslationService::translatesABridgedDirection()
+{
+    const ServiceClient::Reply r = m_client->translate(QStringLiteral("Le chat noir est dans la maison."),
+                                                       QStringLiteral("fr"), QStringLiteral("en"));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(answerText(r), QStringLiteral("The black cat is in the house."));
+}
+
+void tst_TranslationService::keepsLinesAndBlankLinesThroughTheDesksCleanUp()
+{
+    // The desk sends each line with CR LF; blank lines and an indented line too.
+    const QString text = QStringLiteral("The dog eats.\r\nThe cat sleeps\r\n\r\n\r\n\tMy house is big.\r\n"
+                                        "\r\nWhere is the station?\r\n");
+    const ServiceClient::Reply r = m_client->translate(text, QStringLiteral("en"), QStringLiteral("es"));
+    QCOMPARE(r.status, 200);
+    const QStringList lines = answerText(r).split(QLatin1Char('\n'));
+    const QStringList sent = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    QCOMPARE(lines.size(), sent.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(lines[i].isEmpty(), sent[i].isEmpty());
+        QCOMPARE(lines[i].startsWith('\t'), sent[i].startsWith('\t'));
+    }
+    QCOMPARE(lines[0], QStringLiteral("El perro come."));
+    QVERIFY2(!lines[1].endsWith(QLatin1Char('.')), qPrintable(lines[1])); // no sentence end added
+    QVERIFY2(lines[6].startsWith(QStringLiteral("Dónde")) && lines[6].endsWith(QLatin1Char('?')),
+             qPrintable(lines[6]));
+}
+
+void tst_TranslationService::keepsCharactersThatMeanSomethingInAForm()
+{
+    const QString text = QStringLiteral("Tom said \"yes\" & 5+5=10 at 100% [ok] <b>today</b> C:\\dir");
+    const ServiceClient::Reply r = m_client->translate(text, QStringLiteral("en"), QStringLiteral("es"));
+    QCOMPARE(r.status, 200);
+    const QString out = answerText(r);
+    for (const char* kept : {"\"", "&", "5+5=10", "100%", "[", "]", "<b>", "</b>", "C:\\dir"})
+        QVERIFY2(out.contains(QString::fromUtf8(kept)),
+                 qPrintable(kept + QStringLiteral(" missing in ") + out));
+    QCOMPARE(out.count(QLatin1Char('"')), 2);
+}
+
+void tst_TranslationService::answersBadRequestsWithAReason_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reason"); // part of the reason phrase
+    QTest::newRow("invalid UTF-8") << QByteArray("q=caf%E9&sl=en&tl=es") << 400 << QByteArray("UTF-8");
+    QTest::newRow("overlong UTF-8") << QByteArray("q=%C0%AF&sl=en&tl=es") << 400 << QByteArray("UTF-8");
+    QTest::newRow("too long") << ServiceClient::form(QString(1001, QLatin1Char('a')), "en", "es") << 413
+                              << QByteArray("1000 characters");
+    QTest::newRow("pair not installed")
+        << ServiceClient::form("Hallo", "de", "en") << 400 << QByteArray("German to English");
+    QTest::newRow("unknown code") << ServiceClient::form("x", "xx", "en") << 400 << QByteArray("xx_en");
+    QTest::newRow("missing text") << QByteArray("sl=en&tl=es") << 400 << QByteArray("\"q\"");
+    QTest::newRow("missing target") << QByteArray("q=a&sl=en") << 400 << QByteArray("\"tl\"");
+    QTest::newRow("empty source") << QByteArray("q=a&sl=&tl=es") << 400 << QByteArray("language");
+}
+
+void tst_TranslationService::answersBadRequestsWithAReason()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reason);
+    const ServiceClient::Reply r = m_client->post(body);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.reason.contains(reason), r.reason.constData());
+    QCOMPARE(r.body.trimmed(), r.reason); // one line, the same in the body
+}
+
+void tst_TranslationService::readsFieldNamesFromOptions()
+{
+    // An empty or blank text needs no engine and comes back as sent; a
+    // changed Services.ini renames the fields.
+    TranslationService::Options options;
+    options.textField = QStringLiteral("text");
+    options.sourceField = QStringLiteral("from");
+    options.targetField = QStringLiteral("to");
+    TranslationService service(options);
+    QVERIFY(service.listen(0));
+    ServiceClient client(service.ports().first());
+    const ServiceClient::Reply empty = client.post("text=&from=en&to=es");
+    QCOMPARE(empty.status, 200);
+    QCOMPARE(empty.body, QByteArray("\"\""));
+    const ServiceClient::Reply blank = client.post("text=%0D%0A%0D%0A&from=en&to=es");
+    QCOMPARE(blank.status, 200);
+    QCOMPARE(cleanResponseCopy(QString::fromUtf8(blank.body)), QStringLiteral("\n\n"));
+    QCOMPARE(client.post("q=a&sl=en&tl=es").status, 400);
+    QCOMPARE(answerText(client.post("text=dog&from=en&to=es")), QStringLiteral("Perro"));
+}
+
+void tst_TranslationService::answersBusyWhenTheQueueIsFull()
+{
+    TranslationService::Options options;
+    options.engine.pipeline.queueLimit = 0;
+    TranslationService service(options);
+    QVERIFY(service.listen(0));
+    ServiceClient client(service.ports().first());
+    QList<QNetworkReply*> replies;
+    for (int i = 0; i < 4; ++i)
+        replies.append(
+            client.startPost(ServiceClient::form(QStringLiteral("The house number %1.").arg(i), "en", "es")));
+    QList<int> statuses;
+    for (QNetworkReply* reply : replies) {
+        const ServiceClient::Reply r = ServiceClient::wait(reply);
+        statuses.append(r.status);
+        if (r.status == 503)
+            QCOMPARE(r.header("retry-after"), QByteArray("1"));
+    }
+    QVERIFY2(statuses.contains(200), qPrintable(QString::number(statuses.count(200))));
+    QVERIFY(statuses.contains(503));
+}
+
+void tst_TranslationService::listsPairs()
+{
+    const ServiceClient::Reply r = m_client->get("/pairs");
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.header("content-type"), QByteArray("application/json"));
+    const QJsonArray pairs = QJsonDocument::fromJson(r.body).array();
+    QHash<QString, QJsonObject> byPair;
+    for (const QJsonValue& v : pairs)
+        byPair.insert(v.toObject().value("pair").toString(), v.toObject());
+    QVERIFY(byPair.value("en_es").value("via").isNull());
+    QCOMPARE(byPair.value("fr_en").value("via").toString(), QStringLiteral("es"));
+}
+
+void tst_TranslationService::translatesAPageThroughServer5()
+{
+    LoopbackHttpServer site;
+    const QByteArray script =
+        "<script>var msg = \"The house is big\"; if (a < b && c) go('/next.html');</script>";
+    const QByteArray style = "<style>p.note { color: red } /* The house */</style>";
+    site.setHandler([&](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response r;
+        r.headers.append(header("Content-Type", "text/html; charset=utf-8"));
+        if (request.target == "/start") {
+            r.status = 302;
+            r.headers.append(header("Location", "/page.html"));
+            return r;
+        }
+        r.body = "<!DOCTYPE html><html><head><title>My house</title>" + script + style +
+                 "</head><body><p class=\"note\">The black cat is in the house.</p>"
+                 "<a href=\"next.html?a=1&amp;b=2\">Next page</a> <img src=\"cat.png\"></body></html>";
+        return r;
+    });
+    const QByteArray page = "http://127.0.0.1:" + QByteArray::number(site.port()) + "/start";
+    const ServiceClient::Reply r = m_client->get("/translate_c?sl=en&&hl=es&&u=" + page);
+    QCOMPARE(r.status, 200);
+    QVERIFY(r.header("content-type").startsWith("text/html"));
+    QVERIFY2(r.body.contains("El gato negro"), r.body.constData());
+    QVERIFY(r.body.contains(script));
+    QVERIFY(r.body.contains(style));
+    // Links come back through the same form on this service; images load from the site.
+    const QByteArray routed =
+        "http://127.0.0.1:" + QByteArray::number(m_service->ports().first()) +
+        "/translate_c?sl=en&amp;&amp;hl=es&amp;&amp;u=http://127.0.0.1:" + QByteArray::number(site.port()) +
+        "/next.html?a=1&amp;b=2";
+    QVERIFY2(r.body.contains(QByteArray("href=\"" + routed + "\"")), r.body.constData());
+    QVERIFY(r.body.contains(
+        QByteArray("<base href=\"http://127.0.0.1:" + QByteArray::number(site.port()) + "/page.html\">")));
+    QVERIFY(r.body.contains("src=\"cat.png\""));
+    QVERIFY(r.header("server-timing").contains("fetch;dur="));
+}
+
+void tst_TranslationService::pageErrors_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("local file") << QByteArray("/translate_c?sl=en&&hl=es&&u=file:///etc/passwd") << 400
+                                << QByteArray("only http and https");
+    QTest::newRow("redirect to a local file")
+        << QByteArray("/url_b.html?lp=en_es&&url=SITE/to-file") << 502 << QByteArray("only http and https");
+    QTest::newRow("missing page") << QByteArray("/url_b.html?lp=en_es&&url=SITE/missing") << 502
+                                  << QByteArray("404");
+    QTest::newRow("redirect loop") << QByteArray("/url_b.html?lp=en_es&&url=SITE/loop") << 502
+                                   << QByteArray("too many redirects");
+    QTest::newRow("not a web page") << QByteArray("/url_b.html?lp=en_es&&url=SITE/image") << 415
+                                    << QByteArray("image/png");
+    QTest::newRow("pair not installed")
+        << QByteArray("/url_b.html?lp=de_en&&url=SITE/page") << 400 << QByteArray("German");
+    QTest::newRow("nothing listening")
+        << QByteArray("/url_b.html?lp=en_es&&url=http://127.0.0.1:1/") << 502 << QByteArray("cannot fetch");
+}
+
+void tst_TranslationService::pageErrors()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+    QFETCH(QByteArray, why);
+    LoopbackHttpServer site;
+    site.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response r;
+        if (request.target == "/to-file") {
+            r.status = 302;
+            r.headers.append(header("Location", "file:///etc/passwd"));
+        } else if (request.target == "/loop") {
+            r.status = 302;
+            r.headers.append(header("Location", "/loop"));
+        } else if (request.target == "/image") {
+            r.headers.append(header("Content-Type", "image/png"));
+            r.body = "\x89PNG";
+        } else {
+            r.status = 404;
+            r.reason = "Not Found";
+        }
+        return r;
+    });
+    target.replace("SITE", QByteArray("http://127.0.0.1:" + QByteArray::number(site.port())));
+    const ServiceClient::Reply r = m_client->get(target);
+    QCOMPARE(r.status, status);
+    QVERIFY(r.header("content-type").startsWith("text/html"));
+    QVERIFY2(r.body.contains(why), r.body.constData());
+    QVERIFY(!r.body.contains("root:")); // nothing of the local file
+}
+
+QTEST_GUILESS_MAIN(tst_TranslationService)
+#include "tst_TranslationService.moc"
