@@ -85,13 +85,20 @@ QByteArray pageAsUtf8(const QByteArray& body, const QByteArray& contentType)
     return text.toUtf8();
 }
 
+bool isLoopbackHost(const QByteArray& host)
+{
+    static const QRegularExpression loopback(
+        QStringLiteral("^(127\\.0\\.0\\.1|localhost|\\[::1\\])(:[0-9]{1,5})?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return loopback.match(QString::fromLatin1(host)).hasMatch();
+}
+
 // Where links in a translated page must point: the host the browser used to
-// reach the service, when it is a loopback name, else 127.0.0.1.
+// reach the service.
 QByteArray serviceOrigin(const HttpServer::Request& request)
 {
     const QByteArray host = request.http.header("host");
-    static const QRegularExpression loopback(QStringLiteral("^(127\\.0\\.0\\.1|localhost)(:[0-9]{1,5})?$"));
-    if (loopback.match(QString::fromLatin1(host)).hasMatch())
+    if (!host.isEmpty() && isLoopbackHost(host))
         return "http://" + host;
     return "http://127.0.0.1:" + QByteArray::number(request.localPort);
 }
@@ -128,6 +135,14 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
     const QByteArray method = request.http.method;
     const QByteArray path = request.http.path();
     const bool get = method == "GET" || method == "HEAD";
+    // A request for another host name reached us through a name that resolves
+    // to loopback (DNS rebinding): a page on the web must not use the service
+    // to read local servers.
+    const QByteArray host = request.http.header("host");
+    if (!host.isEmpty() && !isLoopbackHost(host)) {
+        respond(HttpResponse::error(421, QStringLiteral("This service answers only requests to 127.0.0.1")));
+        return;
+    }
     if (path == "/translate") {
         if (method == "POST")
             handleText(request.http.body, std::move(respond));

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void readsFieldNamesFromOptions();
     void answersBusyWhenTheQueueIsFull();
     void listsPairs();
+    void answersPipelinedRequestsInOrderAndRefusesForeignHosts();
     void translatesAPageThroughServer5();
     void pageErrors_data();
     void pageErrors();
@@ -229,6 +231,32 @@ void tst_TranslationService::listsPairs()
         byPair.insert(v.toObject().value("pair").toString(), v.toObject());
     QVERIFY(byPair.value("en_es").value("via").isNull());
     QCOMPARE(byPair.value("fr_en").value("via").toString(), QStringLiteral("es"));
+}
+
+void tst_TranslationService::answersPipelinedRequestsInOrderAndRefusesForeignHosts()
+{
+    // Raw bytes: three requests in one write, the second for a name that only
+    // resolves to loopback (as after DNS rebinding), the last closing.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_service->ports().first());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(
+        "POST /translate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 20\r\n\r\nq=dog&sl=en&tl=es&x="
+        "GET /pairs HTTP/1.1\r\nHost: attacker.example:5480\r\n\r\n"
+        "GET /nowhere HTTP/1.1\r\nHost: localhost:5480\r\nConnection: close\r\n\r\n");
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState || received.count("HTTP/1.1 ") >= 3;
+        },
+        30000));
+    received += socket.readAll();
+    const qsizetype first = received.indexOf("HTTP/1.1 200 OK");
+    const qsizetype second = received.indexOf("HTTP/1.1 421 ");
+    const qsizetype third = received.indexOf("HTTP/1.1 404 ");
+    QVERIFY2(first >= 0 && second > first && third > second, received.constData());
+    QVERIFY(received.mid(first, second - first).contains("\"Perro\""));
 }
 
 void tst_TranslationService::translatesAPageThroughServer5()
