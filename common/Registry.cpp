@@ -3,11 +3,14 @@
 #include "GetSpecialFolder.h"
 #include "IniFile.h"
 
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
 
 const QString kLanguageKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
+const QString kImportConvertersKey =
+    QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import");
 const QString kInternetSettingsKey =
     QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
 
@@ -138,6 +141,17 @@ QMap<QString, QString> Registry::linuxValues(const QString& key, bool* exists) c
             values.insert(QStringLiteral("ProxyEnable"), QStringLiteral("1"));
             values.insert(QStringLiteral("ProxyServer"), server);
         }
+    } else if (key == normaliseKey(kImportConvertersKey)) {
+        // The installed import converters by position: three built in, and
+        // Word documents through LibreOffice when it is on the PATH.
+        *exists = true;
+        values.insert(QStringLiteral("0"), QStringLiteral("HTML"));
+        values.insert(QStringLiteral("1"), QStringLiteral("RTF"));
+        values.insert(QStringLiteral("2"), QStringLiteral("Text"));
+        const QString path = m_env.value(QStringLiteral("PATH"));
+        const QStringList folders = path.isEmpty() ? QStringList() : path.split(u':', Qt::SkipEmptyParts);
+        if (!QStandardPaths::findExecutable(QStringLiteral("soffice"), folders).isEmpty())
+            values.insert(QStringLiteral("3"), QStringLiteral("Word"));
     }
     return values;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The folder in which Converter leaves "Result.rtf" and its signal file
+// "Result.000" for the desk: "Exchange" in the data folder, private to the
+// user (mode 0700, owned by the user, not a symbolic link), so no other
+// account can read a converted document or put a file of its own in its
+// place. It is created when missing and its mode is mended when it is wider.
+// Empty, with a reason in error, when no such folder can be had.
+QString ExchangeFolder(QString* error = nullptr);
+
+// The full path of a file in the exchange folder; empty when there is none.
+QString ExchangeFilePath(const QString& fileName, QString* error = nullptr);

@@ -1,0 +1,13 @@
+#include "RtfImportConverter.h"
+
+#include "RtfReader.h"
+
+bool RtfImportConverter::import(const QString& path, QTextDocument* document, QString* error)
+{
+    RtfReader reader;
+    if (!reader.readFile(path, document)) {
+        *error = reader.errorString();
+        return false;
+    }
+    return true;
+}

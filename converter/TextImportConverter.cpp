@@ -1,0 +1,20 @@
+#include "TextImportConverter.h"
+
+#include "RtfReader.h"
+
+#include <QFile>
+#include <QTextDocument>
+
+bool TextImportConverter::import(const QString& path, QTextDocument* document, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QString text = RtfReader::decodePlainText(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    document->setPlainText(text);
+    return true;
+}

@@ -1,0 +1,226 @@
+#include "ExchangeFolder.h"
+#include "HtmlImportConverter.h"
+#include "ImportConverterList.h"
+#include "Registry.h"
+#include "TestEnvironment.h"
+#include "TextImportConverter.h"
+#include "WordImportConverter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <sys/stat.h>
+
+namespace {
+
+QProcessEnvironment withPath(const QString& path)
+{
+    QProcessEnvironment env;
+    env.insert("PATH", path);
+    return env;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return file.fileName();
+}
+
+QStringList linksOf(const QTextDocument& document)
+{
+    QStringList links;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() &&
+                !links.contains(it.fragment().charFormat().anchorHref()))
+                links.append(it.fragment().charFormat().anchorHref());
+    return links;
+}
+
+} // namespace
+
+class tst_ImportConverters : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void listFromRegistry_data();
+    void listFromRegistry();
+    void exchangeFolderIsPrivate();
+    void htmlCharsetAndLinks_data();
+    void htmlCharsetAndLinks();
+    void textEncodings_data();
+    void textEncodings();
+    void wordDocumentKeepsLinks();
+    void wordFailuresAreReported();
+    void wordConversionIsBounded();
+};
+
+void tst_ImportConverters::listFromRegistry_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("overrides");
+    QTest::addColumn<QStringList>("names");
+    const bool office = !QStandardPaths::findExecutable("soffice").isEmpty();
+    const QString system = qEnvironmentVariable("PATH");
+    QTest::newRow("with LibreOffice on the PATH")
+        << system << QByteArray()
+        << (office ? QStringList{"HTML", "RTF", "Text", "Word"} : QStringList{"HTML", "RTF", "Text"});
+    QTest::newRow("without it") << "/nonexistent" << QByteArray() << QStringList{"HTML", "RTF", "Text"};
+    QTest::newRow("override removes one")
+        << system
+        << QByteArray(
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import]\n3=\n")
+        << QStringList{"HTML", "RTF", "Text"};
+    QTest::newRow("override reorders, gaps keep positions")
+        << "/nonexistent"
+        << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import]\n"
+                      "0=Text\n1=\n2=Nonsense\n5=RTF\n")
+        << QStringList{"Text", "", "", "", "", "RTF"};
+    QTest::newRow("key absent")
+        << system
+        << QByteArray("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import]\n")
+        << QStringList{};
+}
+
+void tst_ImportConverters::listFromRegistry()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, overrides);
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    const QString ini = writeFile(dir, "Registry.ini", overrides);
+    const Registry registry(withPath(path), ini);
+    QCOMPARE(ImportConverterList(registry).names(), names);
+}
+
+void tst_ImportConverters::exchangeFolderIsPrivate()
+{
+    TestEnvironment env;
+    QString error;
+    const QString folder = ExchangeFolder(&error);
+    QVERIFY2(!folder.isEmpty(), qPrintable(error));
+    QCOMPARE(QFileInfo(folder).path(), QDir::cleanPath(env.dataDir()));
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+
+    ::chmod(QFile::encodeName(folder).constData(), 0777); // widened by someone: mended
+    QCOMPARE(ExchangeFolder(), folder);
+    ::stat(QFile::encodeName(folder).constData(), &info);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QFile::link(QDir::tempPath(), folder)); // a link to a shared folder is refused
+    QVERIFY(ExchangeFolder(&error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    QFile::remove(folder);
+    env.writeDataFile("Exchange", "a file, not a folder");
+    QVERIFY(ExchangeFilePath("Result.rtf", &error).isEmpty());
+}
+
+void tst_ImportConverters::htmlCharsetAndLinks_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("meta charset") << QByteArray(
+                                         "<html><head><meta charset=\"windows-1252\"></head><body>caf\xe9 "
+                                         "<a href=\"http://a.org/x\">link</a></body></html>")
+                                  << QString::fromUtf8("café link");
+    QTest::newRow("UTF-8 without a declaration")
+        << QByteArray("<p>caf\xc3\xa9 <a href=\"http://a.org/x\">link</a></p>")
+        << QString::fromUtf8("café link");
+}
+
+void tst_ImportConverters::htmlCharsetAndLinks()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QTextDocument document;
+    QString error;
+    QVERIFY(HtmlImportConverter().import(writeFile(dir, "page.HTML", html), &document, &error));
+    QCOMPARE(document.toPlainText().trimmed(), text);
+    QCOMPARE(linksOf(document), QStringList{"http://a.org/x"});
+}
+
+void tst_ImportConverters::textEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE"
+                                                   "c\0a\0f\0\xE9\0",
+                                                   10)
+                                     << QString::fromUtf8("café");
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\nx") << QString::fromUtf8("café\nx");
+    QTest::newRow("8-bit") << QByteArray("caf\xe9") << QString::fromUtf8("café");
+}
+
+void tst_ImportConverters::textEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QTextDocument document;
+    QString error;
+    QVERIFY(TextImportConverter().import(writeFile(dir, "a.txt", bytes), &document, &error));
+    QCOMPARE(document.toPlainText(), text);
+}
+
+void tst_ImportConverters::wordDocumentKeepsLinks()
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString docx = QStringLiteral(PARLOMAT_CORPUS_DIR "/docx/pandoc__links.docx");
+    if (soffice.isEmpty() || !QFile::exists(docx))
+        QSKIP("needs LibreOffice and the document corpus");
+    QTemporaryDir dir;
+    // A name with blanks and quotes, and one that looks like an option.
+    const QString path = dir.filePath("--my \"links\" doc.docx");
+    QVERIFY(QFile::copy(docx, path));
+    QTextDocument document;
+    QString error;
+    QVERIFY2(WordImportConverter(soffice).import(path, &document, &error), qPrintable(error));
+    QVERIFY(document.toPlainText().contains("link"));
+    QVERIFY2(linksOf(document).contains("http://google.com"), qPrintable(linksOf(document).join(' ')));
+}
+
+void tst_ImportConverters::wordFailuresAreReported()
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        QSKIP("needs LibreOffice");
+    QTemporaryDir dir;
+    QTextDocument document;
+    QString error;
+    QVERIFY(!WordImportConverter(soffice).import(dir.filePath("missing.doc"), &document, &error));
+    QVERIFY(error.contains("does not exist"));
+    // LibreOffice ends with 0 here too; the missing output tells.
+    const QString broken = writeFile(dir, "broken.docx", QByteArray("PK\x03\x04 not a zip", 14));
+    QVERIFY(!WordImportConverter(soffice).import(broken, &document, &error));
+    QVERIFY2(error.contains("could not convert"), qPrintable(error));
+}
+
+void tst_ImportConverters::wordConversionIsBounded()
+{
+    QTemporaryDir dir;
+    const QString slow = writeFile(dir, "slow-office", "#!/bin/sh\nexec sleep 60\n");
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString doc = writeFile(dir, "a.doc", "x");
+    QTextDocument document;
+    QString error;
+    QVERIFY(!WordImportConverter(slow, 300).import(doc, &document, &error));
+    QVERIFY2(error.contains("did not finish"), qPrintable(error));
+    QVERIFY(!WordImportConverter(dir.filePath("no-such-program"), 5000).import(doc, &document, &error));
+    QVERIFY2(error.contains("could not be started"), qPrintable(error));
+}
+
+QTEST_MAIN(tst_ImportConverters)
+#include "tst_ImportConverters.moc"
