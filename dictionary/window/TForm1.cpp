@@ -157,9 +157,9 @@ void TForm1::buildControls()
         QStringLiteral("Dictionary Client Ready.") + QString(50, u' ') +
         QStringLiteral("Please connect to the internet before you look up anything in the dictionary."));
 
-    Memo2 = new QPlainTextEdit(this);
+    // Never shown, so no text document: only the lines, as a property.
+    Memo2 = new QObject(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->hide();
     ListBox3 = new QListWidget(this);
     ListBox3->setObjectName(QStringLiteral("ListBox3"));
     ListBox3->hide();
@@ -269,8 +269,7 @@ void TForm1::Button1Click()
 {
     Memo1->clear();
     m_memo1Lines = 0;
-    m_buffer.clear();
-    Memo2->clear();
+    setBuffer({});
     if (Edit1->text().isEmpty()) {
         prompts().showMessage(this, QStringLiteral("Nothing to look up."));
         Edit1->setFocus();
@@ -297,16 +296,14 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    m_buffer.clear();
-    Memo2->clear();
+    setBuffer({});
     setStatus(QStringLiteral("Updating database listing ......."));
     ClientSocket1->send(ShowDatabasesCommand());
 }
 
 void TForm1::Button4Click()
 {
-    m_buffer.clear();
-    Memo2->clear();
+    setBuffer({});
     setStatus(QStringLiteral("Updating strategy listing ......."));
     ClientSocket1->send(ShowStrategiesCommand());
 }
@@ -379,8 +376,7 @@ void TForm1::ClientSocket1Disconnect()
 {
     // A reply cut off by the close still shows its last, unfinished line.
     if (m_lines.hasPending()) {
-        m_buffer = {m_lines.takePending()};
-        Memo2->setPlainText(m_buffer.constFirst());
+        setBuffer({m_lines.takePending()});
         SendtoMemo1();
     }
     // A list the close cut short must not swallow the next connection's replies.
@@ -407,7 +403,7 @@ void TForm1::DefineWord()
 
 void TForm1::ParseText()
 {
-    m_buffer.clear();
+    QStringList buffer;
     const QStringList lines = m_lines.feed(ReceivedText);
     for (const QString& line : lines) {
         if (m_awaitingGreeting) {
@@ -418,10 +414,16 @@ void TForm1::ParseText()
                 continue;
             }
         }
-        m_buffer.append(line);
+        buffer.append(line);
     }
-    Memo2->setPlainText(m_buffer.join(u'\n'));
+    setBuffer(buffer);
     SendtoMemo1();
+}
+
+void TForm1::setBuffer(const QStringList& lines)
+{
+    m_buffer = lines;
+    Memo2->setProperty("lines", lines);
 }
 
 void TForm1::SendtoMemo1()

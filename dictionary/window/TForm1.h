@@ -72,6 +72,7 @@ private:
     void toggleList(QListWidget* list);
     Prompts& prompts();
     void startConnection();
+    void setBuffer(const QStringList& lines);
 
     Environment m_env;
 
@@ -90,7 +91,7 @@ private:
     QLabel* Label8;
     QLabel* Label9;
     QLabel* Panel1;
-    QPlainTextEdit* Memo2;
+    QObject* Memo2; // the lines of the block being sorted, as its "lines" property
     QListWidget* ListBox3;
     QListWidget* ListBox4;
     DictConnection* ClientSocket1;
@@ -103,7 +104,7 @@ private:
 
     ReplyState m_reply;
     LineAssembler m_lines;
-    QStringList m_buffer;           // the lines of the block now being sorted (what Memo2 shows)
+    QStringList m_buffer;           // the lines of the block now being sorted
     bool m_awaitingGreeting = true; // the next line is the first of a connection
     qsizetype m_memo1Lines = 0;
 };
