@@ -27,8 +27,10 @@ private slots:
     void enterLooksUpEscapeClears();
 
 private:
-    // Waits for the client's first command and answers with the greeting.
+    // Waits for the client's connection and for text containing command on it.
     QTcpSocket* accept(ScriptedDictServer& server, const QByteArray& command);
+    // Looks "apple" up and waits until its command has reached the peer.
+    QTcpSocket* lookUpApple(LexideskHarness& h, ScriptedDictServer& server);
 };
 
 namespace {
@@ -53,6 +55,13 @@ QTcpSocket* tst_LexideskScripted::accept(ScriptedDictServer& server, const QByte
     if (client && server.waitForReceived(command))
         return client;
     return nullptr;
+}
+
+QTcpSocket* tst_LexideskScripted::lookUpApple(LexideskHarness& h, ScriptedDictServer& server)
+{
+    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
+    h.run("Button1Click");
+    return accept(server, "DEFINE * \"apple\"\r\n");
 }
 
 void tst_LexideskScripted::blocks_data()
@@ -82,9 +91,7 @@ void tst_LexideskScripted::blocks()
     ScriptedDictServer server;
     LexideskHarness h(server.port());
     QSignalSpy reads(h.window->connection(), &DictConnection::readyRead);
-    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
-    QVERIFY(accept(server, "DEFINE * \"apple\"\r\n"));
+    QVERIFY(lookUpApple(h, server));
     for (const QByteArray& block : blocks) {
         const qsizetype before = reads.count();
         server.send(block);
@@ -101,9 +108,7 @@ void tst_LexideskScripted::oneByteAtATime()
     ScriptedDictServer server;
     LexideskHarness h(server.port());
     QSignalSpy reads(h.window->connection(), &DictConnection::readyRead);
-    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
-    QVERIFY(accept(server, "\r\n"));
+    QVERIFY(lookUpApple(h, server));
     const QByteArray all = kGreeting + kApple;
     for (char byte : all) {
         const qsizetype before = reads.count();
@@ -118,9 +123,7 @@ void tst_LexideskScripted::hugeDefinition()
 {
     ScriptedDictServer server;
     LexideskHarness h(server.port());
-    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
-    QVERIFY(accept(server, "\r\n"));
+    QVERIFY(lookUpApple(h, server));
 
     constexpr int kLines = 100000;
     QByteArray reply = kGreeting + "150 1 definitions retrieved\r\n151 \"apple\" big \"Big\"\r\n";
@@ -145,9 +148,7 @@ void tst_LexideskScripted::closeMidReply()
     ScriptedDictServer server;
     LexideskHarness h(server.port());
     QSignalSpy dropped(h.window->connection(), &DictConnection::disconnected);
-    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
-    QTcpSocket* client = accept(server, "\r\n");
+    QTcpSocket* client = lookUpApple(h, server);
     QVERIFY(client);
     server.send(kGreeting +
                 "150 1 definitions retrieved\r\n151 \"apple\" fruits \"Test\"\r\nfirst\r\nhalf a li");
@@ -168,9 +169,7 @@ void tst_LexideskScripted::closeMidListDoesNotSwallowNextReply()
     ScriptedDictServer server;
     LexideskHarness h(server.port());
     QSignalSpy dropped(h.window->connection(), &DictConnection::disconnected);
-    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
-    QTcpSocket* client = accept(server, "\r\n");
+    QTcpSocket* client = lookUpApple(h, server);
     QVERIFY(client);
     server.send(kGreeting + "250 ok\r\n");
     QVERIFY(QTest::qWaitFor([&] { return h.stream.endsWith("250 ok\r\n"); }, 10000));
@@ -197,9 +196,7 @@ void tst_LexideskScripted::garbageBytes()
 {
     ScriptedDictServer server;
     LexideskHarness h(server.port());
-    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
-    QVERIFY(accept(server, "\r\n"));
+    QVERIFY(lookUpApple(h, server));
 
     // Random bytes, NUL and broken UTF-8 included, but no line of them may be
     // mistaken for a list start or the end mark, so every line must show.
