@@ -21,6 +21,21 @@ namespace lexidesk {
 // The Lexidesk window: looks a word up on a DICT server and keeps the server's
 // database and strategy lists. Every reply arrives through the event loop, so
 // no handler waits for the network.
+//
+// How it behaves where a choice had to be made:
+// - Received bytes are taken as a stream of lines: a line cut between two
+//   reads is joined again, and the end of a read adds no empty line.
+// - The first line of each connection, when it starts with "220 ", is the
+//   greeting; whatever arrived with it is read as replies.
+// - A leading doubled dot in a reply line is undone.
+// - The word goes out as a quoted string (quotes and backslashes escaped, line
+//   breaks turned into blanks), so it can never end the command early.
+// - When the server closes the connection, an unfinished last line is still
+//   shown and a half-read list no longer captures the next replies; the next
+//   "Lookup" connects again. Failures of the socket go to the error box.
+// - "Lookup" while a connection is being made keeps that attempt and sends the
+//   word as it stands when the connection is up.
+// - "Copy" puts the reply pane on the clipboard.
 class TForm1 : public QWidget
 {
     Q_OBJECT
