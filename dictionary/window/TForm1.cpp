@@ -31,7 +31,7 @@ const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 const QString kReady = QStringLiteral("Remote Server Ready.");
-const QString kNoticeLine = QStringLiteral("Copyright (C) 2017 Parlomat. All rights reserved.");
+const QString kNoticeLine = QStringLiteral("Copyright (C) 2017 Parlomat");
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -87,7 +87,11 @@ TForm1::TForm1(const Environment& env, DictConnection* connection, QWidget* pare
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Nothing the socket reports while it is torn down may reach a half-destroyed window.
+    ClientSocket1->disconnect(this);
+}
 
 void TForm1::buildControls()
 {
@@ -147,7 +151,7 @@ void TForm1::buildControls()
     bold.setBold(true);
     Label8->setFont(bold);
     setForeground(Label8, Qt::white);
-    Label9 = place<QLabel>(this, "Label9", 8, 256, 400, 16);
+    Label9 = place<QLabel>(this, "Label9", 8, 256, 170, 16);
     Label9->setText(kNoticeLine);
     setForeground(Label9, Qt::white);
 
