@@ -85,6 +85,53 @@ QByteArray ApertiumText::deformat(const QString& text)
     return out.toUtf8();
 }
 
+QByteArray ApertiumText::deformatBlocks(const QString& text, int blockBytes)
+{
+    const QByteArray s = deformat(text);
+    QByteArray out;
+    out.reserve(s.size() + s.size() / qMax(blockBytes, 1) + 4);
+    const qsizetype n = s.size();
+    qsizetype blockStart = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = s.at(i);
+        if (c == '\\') {
+            i += 2;
+            continue;
+        }
+        if (c == '[') {
+            qsizetype j = i + 1;
+            bool lineBreak = false;
+            while (j < n && s.at(j) != ']') {
+                lineBreak |= s.at(j) == '\n';
+                j += s.at(j) == '\\' ? 2 : 1;
+            }
+            i = qMin(j + 1, n);
+            if (lineBreak && i - blockStart >= blockBytes && i < n) {
+                out.append(s.constData() + blockStart, i - blockStart);
+                out += '\0';
+                blockStart = i;
+            }
+            continue;
+        }
+        if ((c == '.' || c == '!' || c == '?') && i + 1 < n && s.at(i + 1) == ' ' &&
+            i + 1 - blockStart >= blockBytes) {
+            // The blank after the sentence goes into a superblank, so the
+            // block ends on formatting and its last word is flushed whole.
+            out.append(s.constData() + blockStart, i + 1 - blockStart);
+            out += "[ ]";
+            out += '\0';
+            blockStart = i + 2;
+            i += 2;
+            continue;
+        }
+        ++i;
+    }
+    out.append(s.constData() + blockStart, n - blockStart);
+    out += '\0';
+    return out;
+}
+
 QString ApertiumText::reformat(const QByteArray& stream)
 {
     const QString in = QString::fromUtf8(stream);

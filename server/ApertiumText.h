@@ -18,6 +18,12 @@ namespace ApertiumText {
 // The UTF-8 stream for one block, without its NUL terminator.
 QByteArray deformat(const QString& text);
 
+// The stream for a text in NUL-ended blocks of about `blockBytes` each, cut
+// after a line break or a sentence end. Each stage of a pipeline flushes at a
+// NUL, so while one stage works on a block the next works on the one before:
+// a long text uses more than one processor.
+QByteArray deformatBlocks(const QString& text, int blockBytes);
+
 // The text of a pipeline's output (NUL bytes are ignored).
 QString reformat(const QByteArray& stream);
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Blocks of about this size keep every stage of a pipeline busy on long texts.
+constexpr int kBlockBytes = 1024;
+
 QList<QPair<QByteArray, QByteArray>> formFields(const QByteArray& body)
 {
     QList<QPair<QByteArray, QByteArray>> out;
@@ -103,10 +106,16 @@ QByteArray serviceOrigin(const HttpServer::Request& request)
     return "http://127.0.0.1:" + QByteArray::number(request.localPort);
 }
 
-QByteArray serverTiming(qint64 fetchMs, qint64 translateMs, qint64 rewriteMs)
+QByteArray serverTiming(double fetchMs, double translateMs, double rewriteMs)
 {
-    return "fetch;dur=" + QByteArray::number(fetchMs) + ", translate;dur=" + QByteArray::number(translateMs) +
-           ", rewrite;dur=" + QByteArray::number(rewriteMs);
+    return "fetch;dur=" + QByteArray::number(fetchMs, 'f', 1) +
+           ", translate;dur=" + QByteArray::number(translateMs, 'f', 1) +
+           ", rewrite;dur=" + QByteArray::number(rewriteMs, 'f', 1);
+}
+
+double msSince(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -216,13 +225,14 @@ void TranslationService::handleText(const QByteArray& form, HttpServer::Responde
                      .arg(LanguageCodes::englishName(from), LanguageCodes::englishName(to), from, to)));
         return;
     }
-    m_engine.translate(route, ApertiumText::deformat(text), [respond](const TranslationEngine::Result& r) {
-        if (r.status != TranslationEngine::Status::Ok) {
-            respond(engineError(r));
-            return;
-        }
-        respond(HttpResponse::text(DeskAnswer::encode(ApertiumText::reformat(r.output))));
-    });
+    m_engine.translate(route, ApertiumText::deformatBlocks(text, kBlockBytes),
+                       [respond](const TranslationEngine::Result& r) {
+                           if (r.status != TranslationEngine::Status::Ok) {
+                               respond(engineError(r));
+                               return;
+                           }
+                           respond(HttpResponse::text(DeskAnswer::encode(ApertiumText::reformat(r.output))));
+                       });
 }
 
 HttpResponse TranslationService::engineError(const TranslationEngine::Result& r)
@@ -280,7 +290,7 @@ void TranslationService::handlePage(const HttpServer::Request& request, const Pa
                 page.finalUrl));
             return;
         }
-        self->translatePage(request, address, route, page, clock.elapsed(), respond);
+        self->translatePage(request, address, route, page, msSince(clock), respond);
     });
 }
 
@@ -293,19 +303,20 @@ void TranslationService::translatePlainPage(const PageAddress& address, const Mo
         return;
     }
     const QUrl url = address.pageUrl();
-    m_engine.translate(
-        route, ApertiumText::deformat(text), [respond, url](const TranslationEngine::Result& r) {
-            if (r.status != TranslationEngine::Status::Ok)
-                respond(errorPage(engineError(r).status,
-                                  r.error.isEmpty() ? QStringLiteral("engine busy") : r.error, url));
-            else
-                respond(HttpResponse::text(ApertiumText::reformat(r.output).toUtf8()));
-        });
+    m_engine.translate(route, ApertiumText::deformatBlocks(text, kBlockBytes),
+                       [respond, url](const TranslationEngine::Result& r) {
+                           if (r.status != TranslationEngine::Status::Ok)
+                               respond(errorPage(engineError(r).status,
+                                                 r.error.isEmpty() ? QStringLiteral("engine busy") : r.error,
+                                                 url));
+                           else
+                               respond(HttpResponse::text(ApertiumText::reformat(r.output).toUtf8()));
+                       });
 }
 
 void TranslationService::translatePage(const HttpServer::Request& request, const PageAddress& address,
                                        const ModeCatalog::Route& route, const PageFetcher::Result& page,
-                                       qint64 fetchMs, HttpServer::Responder respond)
+                                       double fetchMs, HttpServer::Responder respond)
 {
     auto state = std::make_shared<QTemporaryDir>();
     if (!state->isValid()) {
@@ -322,14 +333,14 @@ void TranslationService::translatePage(const HttpServer::Request& request, const
     QPointer<TranslationService> self(this);
 
     auto finishPage = [address, finalUrl, origin, fetchMs, clock, respond](const QByteArray& translated) {
-        const qint64 translateMs = clock->elapsed();
+        const double translateMs = msSince(*clock);
         QElapsedTimer rewriteClock;
         rewriteClock.start();
         HtmlLinkRewriter rewriter(
             finalUrl, [&](const QUrl& target) { return origin + address.routedTarget(target.toEncoded()); });
         HttpResponse r = HttpResponse::text(rewriter.rewrite(translated), "text/html; charset=utf-8");
         r.headers.append(qMakePair(QByteArray("Server-Timing"),
-                                   serverTiming(fetchMs, translateMs, rewriteClock.elapsed())));
+                                   serverTiming(fetchMs, translateMs, msSince(rewriteClock))));
         respond(r);
     };
     if (!route.isValid()) { // same language on both sides: links still go through the form

@@ -48,7 +48,7 @@ private:
     void handlePage(const HttpServer::Request& request, const PageAddress& address,
                     HttpServer::Responder respond);
     void translatePage(const HttpServer::Request& request, const PageAddress& address,
-                       const ModeCatalog::Route& route, const PageFetcher::Result& page, qint64 fetchMs,
+                       const ModeCatalog::Route& route, const PageFetcher::Result& page, double fetchMs,
                        HttpServer::Responder respond);
     void translatePlainPage(const PageAddress& address, const ModeCatalog::Route& route,
                             const PageFetcher::Result& page, HttpServer::Responder respond);

@@ -10,6 +10,8 @@ private slots:
     void deformat();
     void roundTrip_data();
     void roundTrip();
+    void cutsLongTextsIntoBlocks_data();
+    void cutsLongTextsIntoBlocks();
     void reformatPipelineOutput_data();
     void reformatPipelineOutput();
 };
@@ -57,6 +59,29 @@ void tst_ApertiumText::roundTrip()
     // The stream as the pipeline would echo it untranslated.
     QFETCH(QString, text);
     QCOMPARE(ApertiumText::reformat(ApertiumText::deformat(text) + '\0'), text);
+}
+
+void tst_ApertiumText::cutsLongTextsIntoBlocks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blocks");
+    const QString sentence = QStringLiteral("The [cat] sleeps. ");
+    QTest::newRow("short text is one block") << sentence << 1;
+    QTest::newRow("sentences") << sentence.repeated(20) << 4; // 18 characters each, cut after 100 bytes
+    QTest::newRow("lines") << QStringLiteral("A line of text\n").repeated(30) << 6; // 20 bytes a line
+    QTest::newRow("no cut point") << QString(500, QLatin1Char('x')) << 1;
+    QTest::newRow("reserved characters are not cut points") << QStringLiteral("v1.2 [.] ").repeated(40) << 1;
+}
+
+void tst_ApertiumText::cutsLongTextsIntoBlocks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blocks);
+    const QByteArray stream = ApertiumText::deformatBlocks(text, 100);
+    QVERIFY(stream.endsWith('\0'));
+    QCOMPARE(int(stream.count('\0')), blocks);
+    // Cut or not, the text comes back whole when the pipeline echoes it.
+    QCOMPARE(ApertiumText::reformat(stream), text);
 }
 
 void tst_ApertiumText::reformatPipelineOutput_data()
