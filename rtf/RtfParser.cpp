@@ -38,6 +38,9 @@ enum class Kw
     PnLvlBlt,
     ShpInst,
     ShpTxt,
+    Sp,
+    Sn,
+    Sv,
     Footnote,
     Skip,
     // fonts and colours
@@ -172,7 +175,9 @@ const std::unordered_map<std::string_view, Kw>& keywords()
         {"footerl", Kw::Skip},
         {"footerr", Kw::Skip},
         {"footerf", Kw::Skip},
-        {"sp", Kw::Skip},
+        {"sp", Kw::Sp},
+        {"sn", Kw::Sn},
+        {"sv", Kw::Sv},
         {"shprslt", Kw::Skip},
         {"annotation", Kw::Skip},
         {"atnid", Kw::Skip},
@@ -554,6 +559,9 @@ bool RtfParser::startDestination(std::string_view word)
     case Kw::Pn:
     case Kw::ShpInst:
     case Kw::ShpTxt:
+    case Kw::Sp:
+    case Kw::Sn:
+    case Kw::Sv:
     case Kw::Footnote:
         return true;
     default:
@@ -660,7 +668,11 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         m_colours.clear();
         break;
     case Kw::Field:
-        m_fields.push_back({depth(), {}});
+        // One field per group: a repeated \field in the same group starts it again.
+        if (!m_fields.empty() && m_fields.back().depth == depth())
+            m_fields.back().instruction.clear();
+        else
+            m_fields.push_back({depth(), {}});
         break;
     case Kw::FldInst:
         g.dest = m_fields.empty() ? Dest::Ignore : Dest::FieldInst;
@@ -675,7 +687,7 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         }
         break;
     case Kw::Pict:
-        if (g.dest == Dest::Body && !m_picture.active) {
+        if ((g.dest == Dest::Body || (g.dest == Dest::Ignore && g.shapePicture)) && !m_picture.active) {
             m_picture = Picture();
             m_picture.active = true;
             m_picture.depth = depth();
@@ -721,6 +733,22 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     case Kw::ShpTxt:
         if (g.dest == Dest::Ignore)
             g.dest = Dest::Body;
+        break;
+    case Kw::Sp:
+        // A shape property: only the picture of a picture frame ("pib") is read.
+        if (g.dest != Dest::Ignore)
+            return skipGroup(p, end);
+        break;
+    case Kw::Sn:
+        if (g.dest != Dest::Ignore)
+            return skipGroup(p, end);
+        g.dest = Dest::ShapeName;
+        m_shapeProperty.clear();
+        break;
+    case Kw::Sv:
+        if (g.dest != Dest::Ignore)
+            return skipGroup(p, end);
+        g.shapePicture = m_shapeProperty.trimmed() == QLatin1String("pib");
         break;
     case Kw::Footnote:
         // The note's text is left out; its mark stays, numbered when the
@@ -1178,6 +1206,10 @@ void RtfParser::deliver(const QString& text)
             m_red = m_green = m_blue = 0;
             m_colourSet = false;
         }
+        break;
+    case Dest::ShapeName:
+        if (m_shapeProperty.size() < 64)
+            m_shapeProperty += text;
         break;
     case Dest::Ignore:
     case Dest::Picture:

@@ -51,7 +51,8 @@ private:
         FontTable,
         ColorTable,
         FieldInst,
-        Picture
+        Picture,
+        ShapeName
     };
 
     struct Group
@@ -61,8 +62,9 @@ private:
         Dest dest = Dest::Body;
         quint8 uc = 1;
         bool nestedTableProps = false;
-        bool listMark = false;  // in \listtext or \pntext
-        bool numbering = false; // an old-style \pn group
+        bool listMark = false;     // in \listtext or \pntext
+        bool numbering = false;    // an old-style \pn group
+        bool shapePicture = false; // the value of a shape's picture property
     };
     struct Font
     {
@@ -144,6 +146,7 @@ private:
     bool m_paraHasMark = false;    // the paragraph's list mark has been read
     bool m_bulletLevel = false;    // \pnlvlblt in the current \pn group
     QString m_pendingMark;         // a list mark that waits for the paragraph's text
+    QString m_shapeProperty;       // the name of the shape property being read
 
     QByteArray m_bytes; // 8-bit text not yet decoded
     QString m_run;      // decoded body text not yet in the document

@@ -310,9 +310,12 @@ void tst_RtfReader::pictures()
     reader.read(kHeader + "a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " + pngHex +
                     "}}b{\\pict\\jpegblip\\picscalex200\\picscaley200\\picwgoal60\\pichgoal45 " + jpegHex +
                     "}c{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png +
-                    "}d{\\pict\\wmetafile8 0102}{\\pict\\pngblip 00112233}e}",
+                    "}d{\\pict\\wmetafile8 0102}{\\pict\\pngblip 00112233}e"
+                    // A floating picture: the frame's picture is read, its fill is not.
+                    "{\\shp{\\*\\shpinst{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip " +
+                    pngHex + "}}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + pngHex + "}}}}}}",
                 &document);
-    QCOMPARE(reader.pictureCount(), 3);
+    QCOMPARE(reader.pictureCount(), 4);
     QCOMPARE(reader.skippedPictureCount(), 2); // the metafile and the PNG that is not one
     QString text = textOf(document);
     QCOMPARE(text.remove(QChar::ObjectReplacementCharacter), "abcde");
@@ -322,7 +325,7 @@ void tst_RtfReader::pictures()
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
                 images.append(it.fragment().charFormat().toImageFormat());
-    QCOMPARE(images.size(), 3);
+    QCOMPARE(images.size(), 4);
     QCOMPARE(document.resource(QTextDocument::ImageResource, QUrl(images[0].name())).toByteArray(), png);
     QCOMPARE(document.resource(QTextDocument::ImageResource, QUrl(images[1].name())).toByteArray(), jpeg);
     QCOMPARE(document.resource(QTextDocument::ImageResource, QUrl(images[2].name())).toByteArray(), png);
