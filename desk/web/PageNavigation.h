@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PageServerTable.h"
+
+#include <QString>
+
+// What the web view does with the text of its address box: show it as it is,
+// send it through the selected server, or refuse the language pair.
+struct PageNavigation
+{
+    struct Request
+    {
+        bool translatePages = true;
+        int server = 5;
+        QString source, target;                 // web codes
+        QString sourceListText, targetListText; // for the refusal
+        QString box;                            // the address box
+    };
+
+    // Non-empty: the server refuses the pair; show this and navigate nowhere.
+    QString refusal;
+    // The address box afterwards (servers 2 to 7 put "http://" before an address lacking it).
+    QString box;
+    // Where the browser goes; empty after a refusal.
+    QString address;
+
+    static PageNavigation plan(const PageServerTable& servers, const Request& request);
+};
