@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
         QStringLiteral("port"));
     const QCommandLineOption extraOption(
         QStringLiteral("listen-extra"),
-        QStringLiteral("Also listen on this port (2000, 5081 for the page forms that fix one); repeatable."),
+        QStringLiteral("Also listen on this port; repeatable. Without --port and --listen-extra the service "
+                       "also tries 2000 and 5081, the fixed ports of two page forms."),
         QStringLiteral("port"));
     const QCommandLineOption modesOption(QStringLiteral("modes"),
                                          QStringLiteral("Folder of Apertium mode files."),
@@ -124,6 +125,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Parloserv: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      qPrintable(error));
         return 1;
+    }
+    // The standard start (the desk's, the run command's) also serves the two
+    // page forms whose addresses fix a port; busy ports there only cost those forms.
+    if (!parser.isSet(portOption) && !parser.isSet(extraOption)) {
+        for (quint16 fixed : {quint16(2000), quint16(5081)}) {
+            if (fixed != port && !service.listen(fixed, &error))
+                std::fprintf(stderr,
+                             "Parloserv: warning: cannot listen on 127.0.0.1:%u (%s); page forms using it "
+                             "will not work\n",
+                             unsigned(fixed), qPrintable(error));
+        }
     }
     for (const QString& extra : parser.values(extraOption)) {
         bool ok = false;
