@@ -87,6 +87,20 @@ public Q_SLOTS:
     // ---- Companion programs, help and About (TfrmMainCompanions.cpp) ----
 
     // ---- Interface languages (TfrmMainInterface.cpp) ----
+    // The items of the "&Interface" menu: each sets InterfaceLanguage, ticks its
+    // own item and shows its language's captions.
+    void English1Click();
+    void French1Click();
+    void Spanish1Click();
+    void German1Click();
+    void Italian1Click();
+    void Portuguese1Click();
+    void Japanese1Click();
+    void Chinese1Click();
+    // Gives the controls the captions of the language in force again, for
+    // controls built after the choice (the web view); nothing while the window
+    // still shows its captions as created.
+    void ApplyInterfaceCaptions();
 
 Q_SIGNALS:
     // Emitted when a translate command has ended, well or not.
