@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void exchangeFolderIsPrivate();
     void htmlCharsetAndLinks_data();
     void htmlCharsetAndLinks();
+    void htmlPicturesOnlyFromLocalFiles();
     void textEncodings_data();
     void textEncodings();
     void wordDocumentKeepsLinks();
@@ -150,6 +152,28 @@ void tst_ImportConverters::htmlCharsetAndLinks()
     QVERIFY(HtmlImportConverter().import(writeFile(dir, "page.HTML", html), &document, &error));
     QCOMPARE(document.toPlainText().trimmed(), text);
     QCOMPARE(linksOf(document), QStringList{"http://a.org/x"});
+}
+
+void tst_ImportConverters::htmlPicturesOnlyFromLocalFiles()
+{
+    QTemporaryDir dir;
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(dir.filePath("pic.png")));
+    // A device that never ends, a folder and another host: none may be read.
+    const QString page = writeFile(dir, "page.htm",
+                                   "<p>a<img src='pic.png'>b<img src='/dev/zero'>c<img src='.'>"
+                                   "d<img src='http://127.0.0.1:9/x.png'></p>");
+    QTextDocument document;
+    QString error;
+    QVERIFY(HtmlImportConverter().import(page, &document, &error));
+    QByteArray png;
+    QFile file(dir.filePath("pic.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    png = file.readAll();
+    QCOMPARE(document.resource(QTextDocument::ImageResource, QUrl("pic.png")).toByteArray(), png);
+    QVERIFY(document.resource(QTextDocument::ImageResource, QUrl("/dev/zero")).toByteArray().isEmpty());
+    QVERIFY(document.resource(QTextDocument::ImageResource, QUrl(".")).toByteArray().isEmpty());
 }
 
 void tst_ImportConverters::textEncodings_data()
