@@ -382,7 +382,7 @@ void TfrmMain::FormCreate()
     ProxyAddr = ini.readString(kOptions, QStringLiteral("Proxy Addr"));
     ProxyPort = int(ini.readInteger(kOptions, QStringLiteral("Proxy Port"), 8080));
     ProxyUserName = ini.readString(kOptions, QStringLiteral("Proxy UserName"));
-    ProxyPassword = ini.readString(kOptions, QStringLiteral("Proxy Password"));
+    ProxyPassword = loadProxyPassword(ini.readString(kOptions, QStringLiteral("Proxy Password")));
     ini.readInteger(kOptions, QStringLiteral("Server"), ServerChoice); // read, but the value has no effect
 
     if (!ProxySpecified) {
@@ -451,7 +451,7 @@ void TfrmMain::FormCloseQuery()
     ini.writeString(kOptions, QStringLiteral("Proxy Addr"), ProxyAddr);
     ini.writeInteger(kOptions, QStringLiteral("Proxy Port"), ProxyPort);
     ini.writeString(kOptions, QStringLiteral("Proxy UserName"), ProxyUserName);
-    ini.writeString(kOptions, QStringLiteral("Proxy Password"), ProxyPassword);
+    ini.writeString(kOptions, QStringLiteral("Proxy Password"), keepProxyPassword());
     ini.writeInteger(kOptions, QStringLiteral("Server"), ServerChoice);
     // The close goes on whatever happens; the user learns that the settings were not kept.
     if (!ini.save() && m_env.prompts)

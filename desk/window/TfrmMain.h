@@ -155,3 +155,26 @@ private:
 };
 
 } // namespace desk
+    void ranslate2Click();
+    void Network1Click();
+    void ProxySettings1Click();
+    void ShowOptions();
+
+public:
+    // The page the preferences dialog opens on (1 to 3).
+    int OptionsPage = 3;
+    // Runs the filled preferences dialog modally and returns its result; tests
+    // replace it to work the dialog's controls and press its buttons.
+    std::function<int(class TOption&)> runOptions;
+    // False when no keyring answered: the proxy password lasts for this run only.
+    bool proxyPasswordKept() const;
+    // The keyring of every desk window in this process; null: the system's.
+    static void useKeyring(class SecretStore* store);
+
+private:
+    // The proxy password comes from the keyring at start and goes back at close.
+    QString loadProxyPassword(const QString& fromSettingsFile);
+    QString keepProxyPassword();
+    std::shared_ptr<class ProxyPasswordKeeper> m_proxyPassword;
+
+public Q_SLOTS:

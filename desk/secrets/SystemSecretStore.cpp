@@ -1,0 +1,24 @@
+#include "SystemSecretStore.h"
+
+#include "MemorySecretStore.h"
+
+#ifdef PARLOMAT_HAVE_KEYCHAIN
+#include "KeychainSecretStore.h"
+#endif
+
+namespace desk {
+
+std::unique_ptr<SecretStore> SystemSecretStore(const QString& service)
+{
+#ifdef PARLOMAT_HAVE_KEYCHAIN
+    if (qgetenv("PARLOMAT_KEYRING") != "off")
+        return std::make_unique<KeychainSecretStore>(service);
+#else
+    Q_UNUSED(service);
+#endif
+    auto none = std::make_unique<MemorySecretStore>();
+    none->setAvailable(false);
+    return none;
+}
+
+} // namespace desk

@@ -1,0 +1,76 @@
+#include "SecretServiceSession.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+SecretServiceSession::~SecretServiceSession()
+{
+    stop(m_keyring);
+    stop(m_bus);
+}
+
+void SecretServiceSession::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+QString SecretServiceSession::missingProgram()
+{
+    for (const char* program : {"dbus-daemon", "gnome-keyring-daemon"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return QString::fromLatin1(program);
+    return QString();
+}
+
+bool SecretServiceSession::start()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString runtime = m_dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(m_dir.filePath(QStringLiteral("home/data")));
+
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                 QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
+    if (!m_bus.waitForStarted(5000) ||
+        !QTest::qWaitFor([this] { return m_bus.canReadLine() || m_bus.state() != QProcess::Running; },
+                         10000) ||
+        !m_bus.canReadLine()) {
+        m_error = QStringLiteral("dbus-daemon did not start: ") +
+                  QString::fromLocal8Bit(m_bus.readAllStandardError());
+        return false;
+    }
+    const QByteArray address = m_bus.readLine().trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
+    env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("home/data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.remove(QStringLiteral("DISPLAY"));
+    m_keyring.setProcessEnvironment(env);
+    m_keyring.setProcessChannelMode(QProcess::MergedChannels);
+    // --unlock reads the new login keyring's password from standard input.
+    m_keyring.start(
+        QStringLiteral("gnome-keyring-daemon"),
+        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!m_keyring.waitForStarted(5000)) {
+        m_error = m_keyring.errorString();
+        return false;
+    }
+    m_keyring.write("test-keyring");
+    m_keyring.closeWriteChannel();
+    return true;
+}

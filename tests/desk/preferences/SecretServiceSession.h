@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+// A private D-Bus session with an unlocked gnome-keyring answering as the
+// Secret Service, for one test process. The keyring files live in a temporary
+// folder; the user's own keyring is never touched. Since Qt keeps its
+// session-bus connection for the life of the process, start() must run before
+// anything in the process talks to the session bus.
+class SecretServiceSession
+{
+public:
+    SecretServiceSession() = default;
+    ~SecretServiceSession();
+    SecretServiceSession(const SecretServiceSession&) = delete;
+    SecretServiceSession& operator=(const SecretServiceSession&) = delete;
+
+    // Empty when dbus-daemon or gnome-keyring-daemon is missing.
+    static QString missingProgram();
+    // Starts the bus and the keyring and points this process at the bus.
+    bool start();
+    QString error() const { return m_error; }
+
+private:
+    void stop(QProcess& process);
+
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QProcess m_keyring;
+    QString m_error;
+};

@@ -1,0 +1,86 @@
+#include "IniFile.h"
+#include "KeychainSecretStore.h"
+#include "SecretServiceSession.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+
+#include <QFile>
+#include <QTest>
+
+using desk::KeychainSecretStore;
+using desk::SecretStore;
+using desk::TfrmMain;
+
+// The keyring store against a real Secret Service (gnome-keyring in a private
+// D-Bus session), and the desk window keeping its proxy password there.
+class tst_KeychainSecretStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void writeReadRemove();
+    void windowKeepsPasswordInKeyring();
+
+private:
+    SecretServiceSession m_session;
+};
+
+static const QString kService = QStringLiteral("Parlomat");
+static const QString kKey = QStringLiteral("Proxy Password");
+
+void tst_KeychainSecretStore::initTestCase()
+{
+    const QString missing = SecretServiceSession::missingProgram();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    // The keyring registers on the bus a moment after it starts.
+    KeychainSecretStore probe(kService, 2000);
+    const bool answered = QTest::qWaitFor(
+        [&] { return probe.write(QStringLiteral("probe"), QStringLiteral("x")) == SecretStore::Result::Ok; },
+        20000);
+    QVERIFY2(answered, qPrintable(probe.errorString()));
+    QCOMPARE(probe.write(QStringLiteral("probe"), QString()), SecretStore::Result::Ok);
+}
+
+void tst_KeychainSecretStore::writeReadRemove()
+{
+    KeychainSecretStore store(kService);
+    QString secret;
+    QCOMPARE(store.read(QStringLiteral("absent"), &secret), SecretStore::Result::NotFound);
+    const QString value = QStringLiteral("p\u00e4ss w\u00f6rd;=&");
+    QCOMPARE(store.write(QStringLiteral("entry"), value), SecretStore::Result::Ok);
+    QCOMPARE(store.read(QStringLiteral("entry"), &secret), SecretStore::Result::Ok);
+    QCOMPARE(secret, value);
+    QCOMPARE(store.write(QStringLiteral("entry"), QStringLiteral("second")), SecretStore::Result::Ok);
+    QCOMPARE(store.read(QStringLiteral("entry"), &secret), SecretStore::Result::Ok);
+    QCOMPARE(secret, QStringLiteral("second"));
+    // An empty secret removes the entry, also when there is none.
+    QCOMPARE(store.write(QStringLiteral("entry"), QString()), SecretStore::Result::Ok);
+    QCOMPARE(store.read(QStringLiteral("entry"), &secret), SecretStore::Result::NotFound);
+    QCOMPARE(store.write(QStringLiteral("entry"), QString()), SecretStore::Result::Ok);
+}
+
+void tst_KeychainSecretStore::windowKeepsPasswordInKeyring()
+{
+    // The window's own store: the system keyring, which is the private one here.
+    TestEnvironment t;
+    {
+        TfrmMain window(t.env);
+        QVERIFY(window.proxyPasswordKept());
+        window.ProxyPassword = QStringLiteral("from-the-dialog");
+        window.close();
+    }
+    QFile file(t.dataFile(QStringLiteral("Parlomat.ini")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("from-the-dialog"));
+    QString stored;
+    QCOMPARE(KeychainSecretStore(kService).read(kKey, &stored), SecretStore::Result::Ok);
+    QCOMPARE(stored, QStringLiteral("from-the-dialog"));
+
+    TfrmMain again(t.env);
+    QCOMPARE(again.ProxyPassword, QStringLiteral("from-the-dialog"));
+}
+
+QTEST_MAIN(tst_KeychainSecretStore)
+#include "tst_KeychainSecretStore.moc"

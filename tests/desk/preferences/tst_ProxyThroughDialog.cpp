@@ -1,0 +1,121 @@
+#include "LoopbackHttpServer.h"
+#include "MemorySecretStore.h"
+#include "TOption.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+#include "TinyProxy.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+using desk::TfrmMain;
+using desk::TOption;
+
+// A translation after the proxy is switched on in the preferences dialog goes
+// through a real tinyproxy with the user name and password typed there.
+class tst_ProxyThroughDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void nextTranslationUsesDialogProxy_data();
+    void nextTranslationUsesDialogProxy();
+};
+
+void tst_ProxyThroughDialog::initTestCase()
+{
+    if (TinyProxy::program().isEmpty())
+        QSKIP("tinyproxy is not installed");
+}
+
+void tst_ProxyThroughDialog::cleanup()
+{
+    TfrmMain::useKeyring(nullptr);
+}
+
+void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("errorText"); // empty: the translation goes through
+    QTest::newRow("right password") << "s3cret"
+                                    << "";
+    QTest::newRow("wrong password") << "guess"
+                                    << "HTTP 401 Unauthorized";
+}
+
+// tinyproxy marks what it forwards with a Via header on the first request of a
+// connection and relays the rest in the absolute form a client sends a proxy.
+static bool viaProxy(const LoopbackHttpServer::Request& request)
+{
+    return request.header("via").contains("tinyproxy") || request.target.startsWith("http://");
+}
+
+void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, errorText);
+
+    TinyProxy proxy;
+    QVERIFY2(proxy.start("translator", "s3cret"), qPrintable(proxy.error()));
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.body = "\"through\"";
+        return response;
+    });
+    TestEnvironment t;
+    t.writeDataFile(QStringLiteral("Services.ini"),
+                    "[Translation]\nEndpoint=" + server.url(QStringLiteral("/translate")).toEncoded() + "\n");
+    desk::MemorySecretStore keyring;
+    TfrmMain::useKeyring(&keyring);
+    TfrmMain window(t.env);
+
+    auto translate = [&window] {
+        auto* memo1 = window.findChild<QTextEdit*>(QStringLiteral("Memo1"));
+        memo1->setPlainText(QStringLiteral("bonjour"));
+        memo1->document()->setModified(true);
+        QSignalSpy finished(&window, &TfrmMain::translationFinished);
+        window.TransBtnClick();
+        return !finished.isEmpty() && finished.first().first().toBool();
+    };
+
+    QVERIFY(translate());
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(!viaProxy(server.requests[0]));
+
+    window.runOptions = [&](TOption& dialog) {
+        dialog.open();
+        auto* own = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"));
+        QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(6, own->height() / 2));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("127.0.0.1"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QString::number(proxy.port()));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QStringLiteral("translator"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(password);
+        dialog.findChild<QPushButton*>(QStringLiteral("OKBtn3"))->click();
+        return dialog.result();
+    };
+    window.ProxySettings1Click();
+    QVERIFY(window.ProxySpecified);
+
+    if (errorText.isEmpty()) {
+        QVERIFY(translate());
+        QCOMPARE(server.requests.size(), 2);
+        QVERIFY(viaProxy(server.requests[1]));
+        QVERIFY(!server.requests[1].hasHeader("proxy-authorization"));
+        QVERIFY(window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->toPlainText().contains("through"));
+    } else {
+        QVERIFY(!translate());
+        QCOMPARE(server.requests.size(), 1); // the proxy refused: nothing reached the service
+        QVERIFY(!t.prompts.shown.isEmpty());
+        QVERIFY2(t.prompts.shown.last().text.contains(errorText), qPrintable(t.prompts.shown.last().text));
+    }
+}
+
+QTEST_MAIN(tst_ProxyThroughDialog)
+#include "tst_ProxyThroughDialog.moc"
