@@ -56,8 +56,9 @@ int main(int argc, char* argv[])
         QStringLiteral("port"));
     const QCommandLineOption extraOption(
         QStringLiteral("listen-extra"),
-        QStringLiteral("Also listen on this port; repeatable. Without --port and --listen-extra the service "
-                       "also tries 2000 and 5081, the fixed ports of two page forms."),
+        QStringLiteral(
+            "Also listen on this port; repeatable. Without --port and --listen-extra, and on the "
+            "usual port 5480, the service also tries 2000 and 5081, the fixed ports of two page forms."),
         QStringLiteral("port"));
     const QCommandLineOption modesOption(QStringLiteral("modes"),
                                          QStringLiteral("Folder of Apertium mode files."),
@@ -128,7 +129,8 @@ int main(int argc, char* argv[])
     }
     // The standard start (the desk's, the run command's) also serves the two
     // page forms whose addresses fix a port; busy ports there only cost those forms.
-    if (!parser.isSet(portOption) && !parser.isSet(extraOption)) {
+    // A service configured onto another port (a test's, say) leaves them alone.
+    if (!parser.isSet(portOption) && !parser.isSet(extraOption) && port == 5480) {
         for (quint16 fixed : {quint16(2000), quint16(5081)}) {
             if (fixed != port && !service.listen(fixed, &error))
                 std::fprintf(stderr,
