@@ -55,6 +55,7 @@ private slots:
     void renewsAfterSoManyJobs();
     void reapsEveryStage();
     void engineKeepsFewPipelinesWarm();
+    void engineClosesIdlePipelines();
     void realPairTranslatesWarm();
 
 private:
@@ -197,6 +198,26 @@ void tst_ApertiumPipeline::engineKeepsFewPipelinesWarm()
     }
     QCOMPARE(engine.warmCount(), 2);
     QVERIFY(!engine.pipeline(QStringLiteral("aa-bb"))); // least recently used went first
+}
+
+void tst_ApertiumPipeline::engineClosesIdlePipelines()
+{
+    const ModeCatalog catalog(m_dir.path());
+    TranslationEngine::Options options;
+    options.idleCloseMs = 100; // checked every second
+    TranslationEngine engine(catalog, options);
+    Collector c;
+    engine.translate(catalog.route(QStringLiteral("aa"), QStringLiteral("bb")), "a", c.callback());
+    QVERIFY(c.waitFor(1));
+    QCOMPARE(engine.warmCount(), 1);
+    const QList<qint64> pids = engine.pipeline(QStringLiteral("aa-bb"))->processIds();
+    QVERIFY(QTest::qWaitFor([&] { return engine.warmCount() == 0; }, 10000));
+    for (qint64 pid : pids)
+        QVERIFY(gone(pid));
+    // The next request warms the direction again.
+    engine.translate(catalog.route(QStringLiteral("aa"), QStringLiteral("bb")), "a", c.callback());
+    QVERIFY(c.waitFor(2));
+    QCOMPARE(c.results[1].output, QByteArray("o\0", 2));
 }
 
 void tst_ApertiumPipeline::realPairTranslatesWarm()
