@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -54,6 +55,8 @@ private slots:
     void listsPairs();
     void answersPipelinedRequestsInOrderAndRefusesForeignHosts();
     void translatesAPageThroughServer5();
+    void translatesPagesInOtherEncodings_data();
+    void translatesPagesInOtherEncodings();
     void pageErrors_data();
     void pageErrors();
 
@@ -295,6 +298,45 @@ void tst_TranslationService::translatesAPageThroughServer5()
         QByteArray("<base href=\"http://127.0.0.1:" + QByteArray::number(site.port()) + "/page.html\">")));
     QVERIFY(r.body.contains("src=\"cat.png\""));
     QVERIFY(r.header("server-timing").contains("fetch;dur="));
+}
+
+void tst_TranslationService::translatesPagesInOtherEncodings_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("charset in the header") << QByteArray("text/html; charset=ISO-8859-1") << QByteArray();
+    QTest::newRow("charset in the page")
+        << QByteArray("text/html")
+        << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=iso-8859-1\">");
+    QTest::newRow("plain text page") << QByteArray("text/plain; charset=iso-8859-1") << QByteArray();
+}
+
+void tst_TranslationService::translatesPagesInOtherEncodings()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, head);
+    LoopbackHttpServer site;
+    site.setHandler([&](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response r;
+        r.headers.append(header("Content-Type", contentType.constData()));
+        const QByteArray text = "Mi hermano est\xe1 en el jard\xedn.";
+        r.body =
+            contentType.startsWith("text/plain")
+                ? text
+                : "<html><head>" + head + "<title>T</title></head><body><p>" + text + "</p></body></html>";
+        return r;
+    });
+    const ServiceClient::Reply r =
+        m_client->get("/url_b.html?lp=es_en&&url=http://127.0.0.1:" + QByteArray::number(site.port()) + "/");
+    QCOMPARE(r.status, 200);
+    QVERIFY(r.header("content-type").contains("charset=utf-8"));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString body = utf8.decode(r.body);
+    QVERIFY(!utf8.hasError());
+    QVERIFY2(body.contains(QStringLiteral("My brother is in the garden")), qPrintable(body));
+    QVERIFY(!body.contains(QChar::ReplacementCharacter));
+    QVERIFY(!body.contains(QStringLiteral("8859"), Qt::CaseInsensitive));
 }
 
 void tst_TranslationService::pageErrors_data()
