@@ -467,7 +467,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormResize()
 {
-    if (WebMode != 0 || !Memo1)
+    if (WebMode != 0)
+        return LayoutWebView();
+    if (!Memo1)
         return;
     const int outer = frameGeometry().height();
     const int h = (outer - 72) / 2;

@@ -79,12 +79,161 @@ public Q_SLOTS:
     void VelociGenMenuClick();
 
     // ---- Editing and document commands (TfrmMainEditing.cpp) ----
+    // The panes report that they received the focus (ActivePane 1 and 2).
+    void Memo1Enter();
+    void Memo2Enter();
+    // File menu and toolbar: open into the source pane, save and print the target pane.
+    void OpenBtnClick();
+    void Opensourcefile1Click();
+    void SaveBtnClick();
+    void Open1Click();
+    void Print1Click();
+    void SpeedButton2Click();
+    void PrinterSetup1Click();
+    void Exit1Click();
+    // Edit menu (…1Click) and the panes' pop-up menu (…2Click): the focused pane.
+    void Undo1Click();
+    void Undo2Click();
+    void Redo1Click();
+    void Redo2Click();
+    void Copy1Click();
+    void Copy2Click();
+    void Cut1Click();
+    void Cut2Click();
+    void Paste1Click();
+    void Paste2Click();
+    void SelectAll1Click();
+    void SelectAll2Click();
+    void AutoWrap1Click();
+    void PopMenuPopup();
+    // Commands on the pane that last had the focus; nothing before either had it.
+    void Clear1Click();
+    void BitBtn6Click();
+    void FontBtnClick();
+    void BoldBtnClick();
+    void ItalicBtnClick();
+    void UnderlineBtnClick();
+    void SpeedButton1Click();
+    // Both panes, after asking while the source pane holds changes.
+    void ClearBtnClick();
+    // Alignment of the source pane's current paragraphs, wherever the focus is.
+    void LeftBtnClick();
+    void CentreBtnClick();
+    void RightBtnClick();
+    // Find and replace dialogs and their buttons.
+    void Find1Click();
+    void Find2Click();
+    void Replace1Click();
+    void Replace2Click();
+    void FindDialog1Find();
+    void ReplaceDialog1Replace();
+
+public:
+    // 0 until a pane has had the focus; then 1 (source) or 2 (target), whichever had it last.
+    int ActivePane = 0;
+    // How long an opened document may take the converter program.
+    int ConversionTimeoutMs = 120000;
+    // The font of the last-focused pane's selection, or of its typing position without one.
+    QFont PaneAttributes() const;
+    // Pop-up menu, dialogs, printer and remembered filters of the editing commands.
+    struct EditingParts& editing() const { return *m_editing; }
+
+private:
+    QTextEdit* activePane() const;
+    QTextEdit* focusedPane() const;
+    void toggleStyle(int style);
+    void loadConverted(const QString& path);
+    void showFindReplace(bool replace);
+    std::shared_ptr<struct EditingParts> m_editing;
+
+public Q_SLOTS:
 
     // ---- Web view (TfrmMainWebView.cpp) ----
+    // Sets WebMode to 1 and lays the browser out below the address box.
+    void LayoutWebView();
+    // Switches the window into the web view; the browser engine starts here.
+    void EnterWebView();
+    // Shows the address of URLs, through the selected server while TranslatePages is 1.
+    void NavigateThroughServer();
+    QString WebPair() const;
+    QString Server4Language() const;
+    QString Server7Languages() const;
+    // Key is a Qt key code; Enter (Return) and Ctrl are the keys that act.
+    void URLsKeyDown(int Key, Qt::KeyboardModifiers Shift = Qt::NoModifier);
+    void URLsSelect();
+    void GoBtnClick();
+    void BackBtnClick();
+    void ForwardBtnClick();
+    void StopBtnClick();
+    void RefreshBtnClick();
+    void HomeBtnClick();
+    void ChangeBtnClick();
+    void CBServerSelect();
+    void ReTranBtnClick();
+    // Every navigation of the browser, frames included, before it starts.
+    void WebBrowser1BeforeNavigate2(const QString& URL);
+    void WebBrowser1DocumentComplete(const QString& URL);
+    void WebBrowser1ProgressChange(int Progress, int ProgressMax);
+
+public:
+    int ServerNo = 5;       // page-translation server, 1 to 7
+    int TranslatePages = 1; // 0: pages are shown untranslated
+    QString LastURL;        // the latest navigation the browser announced
+    QString HomePage;       // the browser's start page
+    int URLCount = 0;       // entries put into the address list
+    int CtrlHintShown = 0;
+    QString ServerURL1, ServerURL2, ServerURL3, ServerURL4, ServerURL5, ServerURL6, ServerURL7;
+    QString Server2Tail;
+    // The browser leaves this much of the window's height to the rest.
+    int WebViewHeightMargin = 144;
+
+private:
+    void navigateBrowser(const QString& address);
+    void createBrowser();
+    std::shared_ptr<struct WebViewParts> m_web;
+
+public Q_SLOTS:
 
     // ---- Preferences and the Server menu (TfrmMainPreferences.cpp) ----
+    void ranslate2Click();
+    void Network1Click();
+    void ProxySettings1Click();
+    void ShowOptions();
+
+public:
+    // The page the preferences dialog opens on (1 to 3).
+    int OptionsPage = 3;
+    // Runs the filled preferences dialog modally and returns its result; tests
+    // replace it to work the dialog's controls and press its buttons.
+    std::function<int(class TOption&)> runOptions;
+    // False when no keyring answered: the proxy password lasts for this run only.
+    bool proxyPasswordKept() const;
+    // The keyring of every desk window in this process; null: the system's.
+    static void useKeyring(class SecretStore* store);
+
+private:
+    // The proxy password comes from the keyring at start and goes back at close.
+    QString loadProxyPassword(const QString& fromSettingsFile);
+    QString keepProxyPassword();
+    std::shared_ptr<class ProxyPasswordKeeper> m_proxyPassword;
+
+public Q_SLOTS:
 
     // ---- Companion programs, help and About (TfrmMainCompanions.cpp) ----
+    // Tools menu and the web view's Observe button: start a companion from the desk's folder.
+    void ParlomatforWeb1Click();
+    void Lexivault1Click();
+    void Pagewarden1Click();
+    void ObBtnClick();
+    // Viewer: writes Result.htm in the data folder and starts Glyphview.
+    void HelpBtnClick();
+    void Manual1Click();
+    void SpeedButton5Click();
+    void Update1Click();
+    void Homepage1Click();
+    void About1Click();
+    // The HTML manual beside the programs, opened by Manual1Click.
+    QString manualPath() const;
 
     // ---- Interface languages (TfrmMainInterface.cpp) ----
     // The items of the "&Interface" menu: each sets InterfaceLanguage, ticks its
@@ -155,26 +304,3 @@ private:
 };
 
 } // namespace desk
-    void ranslate2Click();
-    void Network1Click();
-    void ProxySettings1Click();
-    void ShowOptions();
-
-public:
-    // The page the preferences dialog opens on (1 to 3).
-    int OptionsPage = 3;
-    // Runs the filled preferences dialog modally and returns its result; tests
-    // replace it to work the dialog's controls and press its buttons.
-    std::function<int(class TOption&)> runOptions;
-    // False when no keyring answered: the proxy password lasts for this run only.
-    bool proxyPasswordKept() const;
-    // The keyring of every desk window in this process; null: the system's.
-    static void useKeyring(class SecretStore* store);
-
-private:
-    // The proxy password comes from the keyring at start and goes back at close.
-    QString loadProxyPassword(const QString& fromSettingsFile);
-    QString keepProxyPassword();
-    std::shared_ptr<class ProxyPasswordKeeper> m_proxyPassword;
-
-public Q_SLOTS:

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+namespace desk {
+
+// The web view's page. Every navigation it is about to make, frames included,
+// is announced before it starts, and none is refused here: a handler that
+// wants the browser elsewhere stops it and navigates again.
+class WebPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit WebPage(QObject* parent = nullptr);
+
+Q_SIGNALS:
+    void navigationRequested(const QUrl& url, bool isMainFrame);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+};
+
+} // namespace desk
