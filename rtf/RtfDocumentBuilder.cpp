@@ -15,7 +15,16 @@ constexpr int kMaxColumns = 64; // a broken row definition must not make a table
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document) : m_document(document), m_cursor(document)
 {
+    // Inside an edit block the cursor does not lay out each paragraph after
+    // every insertion to know its horizontal position: several times faster.
+    m_cursor.beginEditBlock();
     m_cursor.movePosition(QTextCursor::End);
+}
+
+RtfDocumentBuilder::~RtfDocumentBuilder()
+{
+    if (m_cursor.document())
+        m_cursor.endEditBlock();
 }
 
 QTextBlockFormat RtfDocumentBuilder::blockFormat(const RtfParaProps& para)

@@ -22,6 +22,9 @@ class RtfDocumentBuilder
 {
 public:
     explicit RtfDocumentBuilder(QTextDocument* document);
+    ~RtfDocumentBuilder();
+    RtfDocumentBuilder(const RtfDocumentBuilder&) = delete;
+    RtfDocumentBuilder& operator=(const RtfDocumentBuilder&) = delete;
 
     void insertText(const QString& text, const QTextCharFormat& format, const RtfParaProps& para);
     // data holds a PNG or JPEG file; size in pixels, empty for the picture's own size.
