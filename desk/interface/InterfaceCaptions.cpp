@@ -97,7 +97,7 @@ constexpr CaptionRow kDeskRows[] = {
       "バージョン情報...", "关于(&A)..."}},
     // Toolbar
     {"OpenBtn", {"Open", "Ouvrir", "Abrir", "Öffnen", "Apri", "Abrir", "開く", "打开"}},
-    {"SaveBtn", {"Save", "Enregistrer", "Guardar", "Speichern", "Salva", "Salvar", "保存", "保存"}},
+    {"SaveBtn", {"Save", "Enregistrer", "Guardar", "Sichern", "Salva", "Salvar", "保存", "保存"}},
     {"TransBtn", {"Translate", "Traduire", "Traducir", "Übersetzen", "Traduci", "Traduzir", "翻訳", "翻译"}},
     {"ClearBtn", {"Clear", "Effacer", "Borrar", "Leeren", "Cancella", "Limpar", "クリア", "清除"}},
     {"BitBtn6", {"Undo", "Découdre", "Deshacer", "Rückgängig", "Annulla", "Desfazer", "元に戻す", "撤销"}},

@@ -37,7 +37,11 @@ void setCaption(QObject* control, const QString& text)
             button->setToolTip(text);
         button->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        // A label sized to its caption keeps fitting it, as the longer captions need.
+        const bool fitted = label->size() == label->sizeHint();
         label->setText(text);
+        if (fitted)
+            label->adjustSize();
     }
 }
 

@@ -312,9 +312,11 @@ void tst_TfrmMainInterface::controlsBuiltLater()
     QToolButton* change = button("ChangeBtn", "Change");
     auto* address = new QLabel(QStringLiteral("Address"), panel);
     address->setObjectName(QStringLiteral("LblAddress"));
+    address->adjustSize();
     window.ApplyInterfaceCaptions();
     QCOMPARE(change->text(), QStringLiteral("Mudança"));
     QCOMPARE(address->text(), QStringLiteral("Endereço"));
+    QCOMPARE(address->size(), address->sizeHint());
 }
 
 void tst_TfrmMainInterface::cjkCaptionsHaveGlyphs_data()
