@@ -22,6 +22,8 @@ constexpr Handler kHandlers[InterfaceLanguages::Count] = {
     &TfrmMain::Japanese1Click, &TfrmMain::Chinese1Click,
 };
 
+// The desk's captions; the web-first edition's window takes InterfaceCaptions::web()
+// (its own title, no Tools menu) once it is built from this window.
 const InterfaceCaptions& captionTable()
 {
     return InterfaceCaptions::desk();
