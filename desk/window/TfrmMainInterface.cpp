@@ -47,8 +47,8 @@ void setCaption(QObject* control, const QString& text)
     }
 }
 
-// Controls that do not exist (yet) are passed over: the web view builds its
-// controls when it is first entered and asks for its captions then.
+// Controls that do not exist (yet) are passed over; a part that builds its
+// controls later gets their captions with ApplyInterfaceCaptions().
 void applyCaptions(TfrmMain& window, int column)
 {
     const InterfaceCaptions& table = captionTable();
