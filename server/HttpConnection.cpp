@@ -72,6 +72,7 @@ void HttpConnection::process(HttpRequestParser::State state)
             const bool keepAlive = request.http.keepAlive();
             const bool headOnly = request.http.method == "HEAD";
             m_busy = true;
+            m_inHandler = true;
             const quint64 generation = ++m_generation;
             QPointer<HttpConnection> self(this);
             m_server->m_handler(request, [self, generation, keepAlive, headOnly](const HttpResponse& r) {
@@ -80,10 +81,16 @@ void HttpConnection::process(HttpRequestParser::State state)
                     return;
                 self->m_busy = false;
                 self->respond(r, keepAlive, headOnly);
-                if (!self->m_closing)
+                // An answer given later goes on with the next request here; one
+                // given at once is picked up by the loop below, without recursion.
+                if (!self->m_closing && !self->m_inHandler)
                     self->process(self->m_parser.feed(self->m_socket->readAll()));
             });
-            return;
+            m_inHandler = false;
+            if (m_busy || m_closing)
+                return;
+            state = m_parser.feed(m_socket->readAll());
+            break;
         }
         }
     }

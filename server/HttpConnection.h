@@ -27,7 +27,8 @@ private:
     HttpServer* m_server;
     HttpRequestParser m_parser;
     QTimer m_idle;
-    bool m_busy = false; // a request is with the handler
+    bool m_busy = false;      // a request is with the handler
+    bool m_inHandler = false; // the handler is running (it may answer at once)
     bool m_closing = false;
     quint64 m_generation = 0;
 };

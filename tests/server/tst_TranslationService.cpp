@@ -54,6 +54,7 @@ private slots:
     void answersBusyWhenTheQueueIsFull();
     void listsPairs();
     void answersPipelinedRequestsInOrderAndRefusesForeignHosts();
+    void answersALongBurstOfPipelinedRequests();
     void translatesAPageThroughServer5();
     void translatesPagesInOtherEncodings_data();
     void translatesPagesInOtherEncodings();
@@ -260,6 +261,23 @@ void tst_TranslationService::answersPipelinedRequestsInOrderAndRefusesForeignHos
     const qsizetype third = received.indexOf("HTTP/1.1 404 ");
     QVERIFY2(first >= 0 && second > first && third > second, received.constData());
     QVERIFY(received.mid(first, second - first).contains("\"Perro\""));
+}
+
+void tst_TranslationService::answersALongBurstOfPipelinedRequests()
+{
+    // Answers given at once must not nest one call in another per request.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_service->ports().first());
+    QVERIFY(socket.waitForConnected(5000));
+    const int count = 3000;
+    socket.write(QByteArray("GET /nowhere HTTP/1.1\r\n\r\n").repeated(count));
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += socket.readAll();
+            return received.count("HTTP/1.1 404 ") >= count;
+        },
+        60000));
 }
 
 void tst_TranslationService::translatesAPageThroughServer5()
