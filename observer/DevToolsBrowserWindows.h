@@ -1,0 +1,117 @@
+#pragma once
+
+#include "BrowserWindows.h"
+#include "DevToolsTargets.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+class DevToolsPage;
+class Launcher;
+#include <QNetworkReply>
+class ServicesConfig;
+
+// The browser windows of a Chromium with remote debugging: the page targets
+// of its /json/list, asked for at most once at a time. A page gets a handle
+// the first time it is seen, and no handle is given twice in a run.
+//
+// - A browser that does not answer at all has no windows: the collection is
+//   empty. An answer that cannot be read (or none in time) makes Count fail,
+//   so the observer keeps its entries until a readable answer comes.
+// - While a page loads the browser lists it for a moment without location;
+//   the last location it had is kept.
+// - A new window is opened with PUT /json/new?ADDRESS (the whole address
+//   percent-encoded), carrying the first navigation asked of it; when nothing
+//   answers at the endpoint, the configured browser is started with remote
+//   debugging on the endpoint's port and a profile folder of its own, and its
+//   first window becomes the new one.
+// - WebSocket addresses the browser names are used only on the endpoint's
+//   own host and port, and page ids only when they are plain tokens.
+// - Closing is the only window command the browser offers here.
+class DevToolsBrowserWindows : public BrowserWindows
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QUrl endpoint = QUrl(QStringLiteral("http://127.0.0.1:9222"));
+        QString browserCommand = QStringLiteral("chromium");
+        QString profileDir; // where a browser started here keeps its profile
+        Launcher* launcher = nullptr;
+        int listTimeOutMs = 2000;
+        int startTimeOutMs = 20000;
+    };
+
+    // [DevTools] Endpoint and Browser; the profile folder under dataDir.
+    static Settings settingsFrom(const ServicesConfig& config, const QString& dataDir, Launcher* launcher);
+
+    explicit DevToolsBrowserWindows(const Settings& settings, QObject* parent = nullptr);
+    ~DevToolsBrowserWindows() override;
+
+    int Count() override;
+    BrowserRef Item(int index) override;
+    void refresh() override;
+    BrowserRef CreateWindow() override;
+    bool SendSystemCommand(quint32 hwnd, quint16 command) override;
+
+    const Settings& settings() const { return m_settings; }
+    // The arguments a browser started here gets after its own.
+    QStringList browserArguments() const;
+    bool listInFlight() const { return m_listReply != nullptr; }
+    bool browserStarting() const { return m_starting; }
+
+    void navigate(const DevToolsPage& page, const QString& address);
+
+Q_SIGNALS:
+    // A /json/list answer was taken in (readable or not).
+    void listAnswered();
+
+private:
+    enum class State
+    {
+        Unknown,
+        Answering,
+        Unreachable,
+        Unreadable
+    };
+
+    QUrl endpointPath(const QString& path) const;
+    QNetworkReply* get(const QUrl& url, int timeOutMs);
+    void onListReply(QNetworkReply* reply);
+    void takePicture(const QList<devtools::Target>& targets);
+    quint32 handleFor(const QString& id);
+
+    void openPendingWindows();
+    void requestNewWindow(const std::shared_ptr<DevToolsPage>& page);
+    void onNewWindowReply(QNetworkReply* reply, const std::shared_ptr<DevToolsPage>& page);
+    void adopt(const std::shared_ptr<DevToolsPage>& page, const devtools::Target& target);
+    void failPending(const std::shared_ptr<DevToolsPage>& page, const QString& message);
+    void startBrowser();
+    void pollStartedBrowser();
+
+    Settings m_settings;
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_listReply;
+    State m_state = State::Unknown;
+    QByteArray m_lastBody;
+
+    QList<std::shared_ptr<DevToolsPage>> m_pages;         // the latest picture, in order
+    QHash<QString, std::shared_ptr<DevToolsPage>> m_byId; // pages now open
+    QHash<QString, quint32> m_handles;                    // every id seen in this run
+    quint32 m_nextHandle = 0x00020001;
+
+    QList<std::shared_ptr<DevToolsPage>> m_pending; // new windows not yet opened
+    bool m_openScheduled = false;
+    bool m_starting = false;
+    QDeadlineTimer m_startDeadline;
+    QTimer m_startPoll;
+    QPointer<QNetworkReply> m_startReply;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+
+// One Page.navigate sent over a page's WebSocket: connect, send, await the
+// answer, close. It deletes itself when done; failed() says why it could not
+// be carried out. A load that fails afterwards is the page's own business and
+// shows in the browser.
+class DevToolsNavigation : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int TimeOutMs = 10000;
+
+    DevToolsNavigation(const QUrl& socketAddress, const QString& address, QObject* parent = nullptr);
+
+Q_SIGNALS:
+    void failed(const QString& message);
+    void finished();
+
+private:
+    void onConnected();
+    void onMessage(const QString& message);
+    void fail(const QString& message);
+    void finish();
+
+    // No Origin header: the browser turns away WebSocket peers that send one.
+    QWebSocket m_socket;
+    QString m_address;
+    QTimer m_timeOut;
+    bool m_done = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "BrowserWindows.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class DevToolsBrowserWindows;
+
+// One page of the browser as the observer sees it. The object stays the same
+// for as long as the page is listed, so an entry's reference follows the
+// page's later locations; once the page is gone every call fails.
+class DevToolsPage : public BrowserWindow
+{
+public:
+    explicit DevToolsPage(DevToolsBrowserWindows* owner);
+
+    QString LocationURL() const override;
+    QString LocationName() const override;
+    quint32 HWND() const override;
+    void Navigate(const QString& address) override;
+    // The browser shows its pages itself.
+    void setVisible(bool) override {}
+
+    QString id;
+    quint32 handle = 0;
+    QString url; // the last non-empty location
+    QString title;
+    QUrl socketAddress;
+    bool open = false;
+    // A window asked for and not yet opened; a navigation waits for it.
+    bool pending = false;
+    bool requested = false; // the browser has been asked for it
+    QString queuedAddress;
+    QString sentAddress; // the address that went with the request for it
+
+private:
+    void requireOpen() const;
+
+    QPointer<DevToolsBrowserWindows> m_owner;
+};
