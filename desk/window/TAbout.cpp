@@ -1,0 +1,220 @@
+#include "TAbout.h"
+
+#include "Launcher.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QUrl>
+
+namespace desk {
+
+namespace {
+const QColor kTeal(0x00, 0x80, 0x80);
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    return l;
+}
+
+void paint(QLabel* l, const QColor& color)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+}
+
+// The product picture: a sheet of paper with a speech bubble, drawn here so the
+// dialog needs no picture file.
+QPixmap productPicture()
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+    painter.setBrush(Qt::white);
+    QPainterPath sheet;
+    sheet.moveTo(6, 4);
+    sheet.lineTo(28, 4);
+    sheet.lineTo(36, 12);
+    sheet.lineTo(36, 44);
+    sheet.lineTo(6, 44);
+    sheet.closeSubpath();
+    painter.drawPath(sheet);
+    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
+    for (int y = 16; y <= 38; y += 5)
+        painter.drawLine(11, y, 31, y);
+    painter.setPen(QPen(kTeal.darker(130), 1.2));
+    painter.setBrush(kTeal);
+    painter.drawRoundedRect(QRectF(22, 22, 24, 16), 5, 5);
+    QPolygonF tail;
+    tail << QPointF(28, 37) << QPointF(26, 44) << QPointF(34, 37);
+    painter.drawPolygon(tail);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.drawText(QRectF(22, 22, 24, 16), Qt::AlignCenter, QStringLiteral("A\u2192B"));
+    return pixmap;
+}
+} // namespace
+
+TAbout::TAbout(const QString& supportAddress, Launcher* launcher, QWidget* parent, Edition edition)
+    : QDialog(parent), m_supportAddress(supportAddress), m_edition(edition), m_launcher(launcher)
+{
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(288, 286);
+    setSizeGripEnabled(false);
+
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(8, 8, 272, 132);
+
+    auto* image = new QLabel(bevel);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(productPicture());
+    image->setGeometry(12, 14, 48, 48);
+
+    QLabel* name = label(bevel, QStringLiteral("Label1"), QStringLiteral("Parlomat"), QRect(70, 18, 130, 32));
+    QFont nameFont(QStringLiteral("Century Gothic"));
+    nameFont.setStyleHint(QFont::SansSerif);
+    nameFont.setPixelSize(23);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    paint(name, kTeal);
+    name->adjustSize();
+
+    QLabel* mark = label(bevel, QStringLiteral("Label2"), QStringLiteral("(TM)"),
+                         QRect(name->x() + name->width() + 2, 20, 30, 14));
+    QFont markFont = font();
+    markFont.setPixelSize(9);
+    mark->setFont(markFont);
+    paint(mark, Qt::blue);
+
+    QFont tagFont(QStringLiteral("Arial"));
+    tagFont.setStyleHint(QFont::SansSerif);
+    tagFont.setBold(true);
+    if (edition == Edition::Web) {
+        tagFont.setPixelSize(32);
+        QLabel* tag =
+            label(bevel, QStringLiteral("Label3"), QStringLiteral("   for Web"), QRect(12, 76, 250, 40));
+        tag->setFont(tagFont);
+        paint(tag, kTeal);
+    } else {
+        tagFont.setPixelSize(13);
+        QLabel* tag1 = label(bevel, QStringLiteral("Label3"), QStringLiteral("for Document, letter, invoice"),
+                             QRect(12, 76, 250, 18));
+        QLabel* tag2 = label(bevel, QStringLiteral("Label4"),
+                             QStringLiteral("     FAX, report, contract, etc"), QRect(12, 98, 250, 18));
+        for (QLabel* l : {tag1, tag2}) {
+            l->setFont(tagFont);
+            paint(l, kTeal);
+        }
+    }
+
+    label(this, QStringLiteral("Label5"), QStringLiteral("Version 9.27  (Build 8007)"),
+          QRect(16, 156, 256, 18));
+
+    Label9 = label(this, QStringLiteral("Label9"),
+                   (edition == Edition::Web ? QStringLiteral("Email Technical: ")
+                                            : QStringLiteral("Online Technical : ")) +
+                       supportAddress,
+                   QRect(16, 190, 264, 18));
+    m_restoreCaption = Label9->text();
+    Label9->setCursor(Qt::PointingHandCursor);
+    paint(Label9, Qt::blue);
+    Label9->installEventFilter(this);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(40, 240, 90, 28);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TAbout::Button1Click);
+    auto* support = new QPushButton(QStringLiteral("Support"), this);
+    support->setObjectName(QStringLiteral("Button2"));
+    support->setGeometry(158, 240, 90, 28);
+    connect(support, &QPushButton::clicked, this, &TAbout::Button2Click);
+
+    if (parent)
+        move(parent->geometry().center() - rect().center());
+}
+
+QUrl TAbout::supportMail(const QString& supportAddress, Edition edition)
+{
+    const QString subject = edition == Edition::Web ? QStringLiteral("Parlomat for Web 9.27 support")
+                                                    : QStringLiteral("Parlomat 9.27 support");
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(supportAddress.trimmed(), QUrl::DecodedMode);
+    url.setQuery(QStringLiteral("Subject=") + subject, QUrl::DecodedMode);
+    return url;
+}
+
+void TAbout::openSupportMail()
+{
+    if (m_launcher && !m_supportAddress.trimmed().isEmpty())
+        m_launcher->openUrl(supportMail(m_supportAddress, m_edition));
+}
+
+void TAbout::Label9MouseEnter()
+{
+    // A second enter without a leave must not remember the hover text itself.
+    if (Label9->text() != QLatin1String(HoverText))
+        m_restoreCaption = Label9->text();
+    Label9->setText(QLatin1String(HoverText));
+}
+
+void TAbout::Label9MouseLeave()
+{
+    Label9->setText(m_restoreCaption);
+}
+
+void TAbout::Label9Click()
+{
+    openSupportMail();
+}
+
+void TAbout::Button1Click()
+{
+    accept();
+}
+
+void TAbout::Button2Click()
+{
+    openSupportMail();
+}
+
+bool TAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label9) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            Label9MouseEnter();
+            break;
+        case QEvent::Leave:
+            Label9MouseLeave();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                Label9Click();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace desk
