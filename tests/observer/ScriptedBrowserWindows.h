@@ -1,0 +1,102 @@
+#pragma once
+
+#include "BrowserWindows.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+#include <memory>
+
+// One scripted browser window: its answers, and which of its calls fail.
+class ScriptedBrowser : public BrowserWindow
+{
+public:
+    ScriptedBrowser(const QString& u, const QString& t, quint32 h) : url(u), title(t), hwnd(h) {}
+
+    QString LocationURL() const override
+    {
+        if (failUrl)
+            throw BrowserCallError(QStringLiteral("LocationURL failed"));
+        return url;
+    }
+    QString LocationName() const override
+    {
+        if (failName)
+            throw BrowserCallError(QStringLiteral("LocationName failed"));
+        return title;
+    }
+    quint32 HWND() const override
+    {
+        if (failHwnd)
+            throw BrowserCallError(QStringLiteral("HWND failed"));
+        return hwnd;
+    }
+    void Navigate(const QString& address) override
+    {
+        if (failNavigate)
+            throw BrowserCallError(QStringLiteral("The browser window has been closed."));
+        navigations << address;
+    }
+    void setVisible(bool on) override { visible = on; }
+
+    QString url, title;
+    quint32 hwnd = 0;
+    bool failUrl = false, failName = false, failHwnd = false, failNavigate = false;
+    bool visible = false;
+    QStringList navigations;
+};
+
+// A collection the test writes: windows in order (a null item holds no
+// browser), failures of Count and Item, and a record of what was asked.
+class ScriptedBrowserWindows : public BrowserWindows
+{
+public:
+    std::shared_ptr<ScriptedBrowser> add(const QString& url, const QString& title, quint32 hwnd)
+    {
+        auto browser = std::make_shared<ScriptedBrowser>(url, title, hwnd);
+        items.append(browser);
+        return browser;
+    }
+    void removeHandle(quint32 hwnd)
+    {
+        items.removeIf([hwnd](const std::shared_ptr<ScriptedBrowser>& b) { return b && b->hwnd == hwnd; });
+    }
+
+    int Count() override
+    {
+        ++countCalls;
+        if (failCount)
+            throw BrowserCallError(QStringLiteral("Count failed"));
+        return int(items.size());
+    }
+    BrowserRef Item(int index) override
+    {
+        if (index == failItemAt)
+            throw BrowserCallError(QStringLiteral("Item failed"));
+        return items.value(index);
+    }
+    void refresh() override { ++refreshes; }
+    BrowserRef CreateWindow() override
+    {
+        if (failCreate)
+            throw BrowserCallError(QStringLiteral("No new window"));
+        auto browser = std::make_shared<ScriptedBrowser>(QString(), QString(), 0);
+        created.append(browser);
+        return browser;
+    }
+    bool SendSystemCommand(quint32 hwnd, quint16 command) override
+    {
+        commands.append({hwnd, command});
+        return true;
+    }
+
+    QList<std::shared_ptr<ScriptedBrowser>> items;
+    bool failCount = false;
+    int failItemAt = -1;
+    bool failCreate = false;
+    int countCalls = 0;
+    int refreshes = 0;
+    QList<std::shared_ptr<ScriptedBrowser>> created;
+    QList<QPair<quint32, quint16>> commands;
+};
