@@ -11,7 +11,7 @@ namespace desk {
 class KeychainSecretStore : public SecretStore
 {
 public:
-    static constexpr int DefaultWaitMs = 5000;
+    static constexpr int DefaultWaitMs = 10000;
 
     explicit KeychainSecretStore(const QString& service, int waitMs = DefaultWaitMs);
 

@@ -1,6 +1,8 @@
 #include "SecretServiceSession.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLibrary>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -26,6 +28,10 @@ QString SecretServiceSession::missingProgram()
     for (const char* program : {"dbus-daemon", "gnome-keyring-daemon"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
             return QString::fromLatin1(program);
+    // QtKeychain reaches the Secret Service through libsecret, which it loads when it runs.
+    QLibrary libsecret(QStringLiteral("secret-1"), 0);
+    if (!libsecret.load())
+        return QStringLiteral("libsecret");
     return QString();
 }
 
@@ -40,9 +46,24 @@ bool SecretServiceSession::start()
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir().mkpath(m_dir.filePath(QStringLiteral("home/data")));
 
+    // A bus of our own without service activation: the system's activation file
+    // would start a second, locked keyring daemon that races ours for the name.
+    QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+    if (!config.open(QIODevice::WriteOnly)) {
+        m_error = config.errorString();
+        return false;
+    }
+    config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 "<busconfig><type>session</type><listen>unix:path=" +
+                 m_dir.filePath(QStringLiteral("bus")).toUtf8() +
+                 "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                 "<allow own=\"*\"/></policy></busconfig>\n");
+    config.close();
     m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                 QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
+                {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                 QStringLiteral("--print-address=1")});
     if (!m_bus.waitForStarted(5000) ||
         !QTest::qWaitFor([this] { return m_bus.canReadLine() || m_bus.state() != QProcess::Running; },
                          10000) ||

@@ -16,7 +16,7 @@ public:
     SecretServiceSession(const SecretServiceSession&) = delete;
     SecretServiceSession& operator=(const SecretServiceSession&) = delete;
 
-    // Empty when dbus-daemon or gnome-keyring-daemon is missing.
+    // What is missing to run one (dbus-daemon, gnome-keyring-daemon, libsecret), or empty.
     static QString missingProgram();
     // Starts the bus and the keyring and points this process at the bus.
     bool start();
