@@ -4,9 +4,13 @@ namespace desk {
 
 WebPage::WebPage(QObject* parent) : QWebEnginePage(parent) {}
 
-bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    Q_EMIT navigationRequested(url, isMainFrame);
+    // A redirect answered by a server continues the navigation already
+    // announced; announcing it again would let a service that redirects to
+    // the page it was asked for send the browser round in circles.
+    if (type != NavigationTypeRedirect)
+        Q_EMIT navigationRequested(url, isMainFrame);
     return true;
 }
 

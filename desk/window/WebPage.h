@@ -4,9 +4,10 @@
 
 namespace desk {
 
-// The web view's page. Every navigation it is about to make, frames included,
-// is announced before it starts, and none is refused here: a handler that
-// wants the browser elsewhere stops it and navigates again.
+// The web view's page. Every navigation it is about to start, frames
+// included, is announced (a server's redirect is part of the navigation it
+// answers, not a new one), and none is refused here: a handler that wants the
+// browser elsewhere stops it and navigates again.
 class WebPage : public QWebEnginePage
 {
     Q_OBJECT

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void translateAgain();
     void linkRerouting_data();
     void linkRerouting();
+    void serverRedirectIsNoNewNavigation();
     void statusTexts();
     void server5ThroughLocalService();
 };
@@ -453,6 +454,30 @@ void tst_WebView::linkRerouting()
         QCOMPARE(pageTargets(d.site), QList<QByteArray>({"/next.html"}));
         QCOMPARE(d.window->LastURL, next.toString());
     }
+}
+
+void tst_WebView::serverRedirectIsNoNewNavigation()
+{
+    // A service that sends the browser on to the page itself: were the
+    // redirect taken for a followed link, server 1 would route it back to the
+    // service, and round again.
+    Desk d;
+    d.service.setHandler([&d](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response r;
+        r.status = 302;
+        r.reason = "Found";
+        r.headers = {{"Location", d.site.url("/page.html").toEncoded()}};
+        return r;
+    });
+    d.open();
+    d.window->EnterWebView();
+    d.watchLoads();
+    d.selectServer(1);
+    d.urls()->setEditText(d.site.url("/page.html").toString());
+    d.press("GoBtn");
+    QVERIFY(d.waitForPage([&](const QUrl& u) { return u == d.site.url("/page.html"); }));
+    QCOMPARE(pageTargets(d.service).size(), 1);
+    QCOMPARE(pageTargets(d.site), QList<QByteArray>({"/page.html"}));
 }
 
 void tst_WebView::statusTexts()
