@@ -1,324 +1,14 @@
 #include "RtfParser.h"
 
 #include "CodePageDecoder.h"
+#include "RtfFieldInstruction.h"
+#include "RtfKeywords.h"
 
 #include <QTextDocument>
 
-#include <unordered_map>
-
 namespace {
 
-enum class Kw
-{
-    // document
-    Rtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCpg,
-    Deff,
-    Uc,
-    U,
-    // destinations handled here
-    FontTable,
-    ColorTable,
-    Field,
-    FldInst,
-    FldRslt,
-    Pict,
-    ShpPict,
-    ListText,
-    PnText,
-    Upr,
-    Ud,
-    Result,
-    NestTableProps,
-    Pn,
-    PnLvlBlt,
-    ShpInst,
-    ShpTxt,
-    Sp,
-    Sn,
-    Sv,
-    Footnote,
-    Skip,
-    // fonts and colours
-    F,
-    FCharset,
-    Cpg,
-    Red,
-    Green,
-    Blue,
-    // character properties
-    Plain,
-    B,
-    I,
-    Ul,
-    UlNone,
-    Strike,
-    Super,
-    Sub,
-    NoSuperSub,
-    Up,
-    Dn,
-    Fs,
-    Cf,
-    Cb,
-    Highlight,
-    V,
-    Caps,
-    Scaps,
-    // paragraph properties
-    Pard,
-    Ql,
-    Qc,
-    Qr,
-    Qj,
-    Li,
-    Ri,
-    Fi,
-    Sb,
-    Sa,
-    Sl,
-    SlMult,
-    Tx,
-    Tb,
-    RtlPar,
-    LtrPar,
-    InTbl,
-    Itap,
-    // structure and special characters
-    Par,
-    Sect,
-    Page,
-    Line,
-    Tab,
-    Cell,
-    NestCell,
-    Row,
-    NestRow,
-    Trowd,
-    CellX,
-    Chftn,
-    EmDash,
-    EnDash,
-    Bullet,
-    LQuote,
-    RQuote,
-    LDblQuote,
-    RDblQuote,
-    EmSpace,
-    EnSpace,
-    QmSpace,
-    Zwj,
-    Zwnj,
-    Zwbo,
-    LtrMark,
-    RtlMark,
-    // pictures
-    PngBlip,
-    JpegBlip,
-    OtherPicture,
-    PicW,
-    PicH,
-    PicWGoal,
-    PicHGoal,
-    PicScaleX,
-    PicScaleY,
-    Bin,
-};
-
-const std::unordered_map<std::string_view, Kw>& keywords()
-{
-    static const std::unordered_map<std::string_view, Kw> table = {
-        {"rtf", Kw::Rtf},
-        {"ansi", Kw::Ansi},
-        {"mac", Kw::Mac},
-        {"pc", Kw::Pc},
-        {"pca", Kw::Pca},
-        {"ansicpg", Kw::AnsiCpg},
-        {"deff", Kw::Deff},
-        {"uc", Kw::Uc},
-        {"u", Kw::U},
-        {"fonttbl", Kw::FontTable},
-        {"colortbl", Kw::ColorTable},
-        {"field", Kw::Field},
-        {"fldinst", Kw::FldInst},
-        {"fldrslt", Kw::FldRslt},
-        {"pict", Kw::Pict},
-        {"shppict", Kw::ShpPict},
-        {"listtext", Kw::ListText},
-        {"pntext", Kw::PnText},
-        {"upr", Kw::Upr},
-        {"ud", Kw::Ud},
-        {"result", Kw::Result},
-        {"nesttableprops", Kw::NestTableProps},
-        {"pn", Kw::Pn},
-        {"pnlvlblt", Kw::PnLvlBlt},
-        {"shpinst", Kw::ShpInst},
-        {"shptxt", Kw::ShpTxt},
-        {"footnote", Kw::Footnote},
-        // Destinations whose content is not body text.
-        {"stylesheet", Kw::Skip},
-        {"info", Kw::Skip},
-        {"listtable", Kw::Skip},
-        {"listoverridetable", Kw::Skip},
-        {"revtbl", Kw::Skip},
-        {"rsidtbl", Kw::Skip},
-        {"filetbl", Kw::Skip},
-        {"header", Kw::Skip},
-        {"headerl", Kw::Skip},
-        {"headerr", Kw::Skip},
-        {"headerf", Kw::Skip},
-        {"footer", Kw::Skip},
-        {"footerl", Kw::Skip},
-        {"footerr", Kw::Skip},
-        {"footerf", Kw::Skip},
-        {"sp", Kw::Sp},
-        {"sn", Kw::Sn},
-        {"sv", Kw::Sv},
-        {"shprslt", Kw::Skip},
-        {"annotation", Kw::Skip},
-        {"atnid", Kw::Skip},
-        {"atnauthor", Kw::Skip},
-        {"pnseclvl", Kw::Skip},
-        {"nonshppict", Kw::Skip},
-        {"objdata", Kw::Skip},
-        {"objclass", Kw::Skip},
-        {"objname", Kw::Skip},
-        {"xe", Kw::Skip},
-        {"tc", Kw::Skip},
-        {"txe", Kw::Skip},
-        {"template", Kw::Skip},
-        {"do", Kw::Skip},
-        {"nonesttables", Kw::Skip},
-        {"private", Kw::Skip},
-        {"themedata", Kw::Skip},
-        {"colorschememapping", Kw::Skip},
-        {"datastore", Kw::Skip},
-        {"latentstyles", Kw::Skip},
-        {"generator", Kw::Skip},
-        {"xmlnstbl", Kw::Skip},
-        {"pgdsctbl", Kw::Skip},
-        {"comment", Kw::Skip},
-        {"author", Kw::Skip},
-        {"operator", Kw::Skip},
-        {"title", Kw::Skip},
-        {"subject", Kw::Skip},
-        {"keywords", Kw::Skip},
-        {"doccomm", Kw::Skip},
-        {"bkmkstart", Kw::Skip},
-        {"bkmkend", Kw::Skip},
-        {"fldtype", Kw::Skip},
-        {"datafield", Kw::Skip},
-        {"formfield", Kw::Skip},
-        {"userprops", Kw::Skip},
-        {"docvar", Kw::Skip},
-        {"blipuid", Kw::Skip},
-        {"picprop", Kw::Skip},
-        {"listpicture", Kw::Skip},
-        {"mmathPr", Kw::Skip},
-        {"wgrffmtfilter", Kw::Skip},
-        {"f", Kw::F},
-        {"fcharset", Kw::FCharset},
-        {"cpg", Kw::Cpg},
-        {"red", Kw::Red},
-        {"green", Kw::Green},
-        {"blue", Kw::Blue},
-        {"plain", Kw::Plain},
-        {"b", Kw::B},
-        {"i", Kw::I},
-        {"ul", Kw::Ul},
-        {"uld", Kw::Ul},
-        {"uldb", Kw::Ul},
-        {"uldash", Kw::Ul},
-        {"uldashd", Kw::Ul},
-        {"uldashdd", Kw::Ul},
-        {"ulth", Kw::Ul},
-        {"ulw", Kw::Ul},
-        {"ulwave", Kw::Ul},
-        {"ulnone", Kw::UlNone},
-        {"strike", Kw::Strike},
-        {"striked", Kw::Strike},
-        {"super", Kw::Super},
-        {"sub", Kw::Sub},
-        {"nosupersub", Kw::NoSuperSub},
-        {"up", Kw::Up},
-        {"dn", Kw::Dn},
-        {"fs", Kw::Fs},
-        {"cf", Kw::Cf},
-        {"cb", Kw::Cb},
-        {"chcbpat", Kw::Cb},
-        {"highlight", Kw::Highlight},
-        {"v", Kw::V},
-        {"caps", Kw::Caps},
-        {"scaps", Kw::Scaps},
-        {"pard", Kw::Pard},
-        {"ql", Kw::Ql},
-        {"qc", Kw::Qc},
-        {"qr", Kw::Qr},
-        {"qj", Kw::Qj},
-        {"li", Kw::Li},
-        {"lin", Kw::Li},
-        {"ri", Kw::Ri},
-        {"rin", Kw::Ri},
-        {"fi", Kw::Fi},
-        {"sb", Kw::Sb},
-        {"sa", Kw::Sa},
-        {"sl", Kw::Sl},
-        {"slmult", Kw::SlMult},
-        {"tx", Kw::Tx},
-        {"tb", Kw::Tb},
-        {"rtlpar", Kw::RtlPar},
-        {"ltrpar", Kw::LtrPar},
-        {"intbl", Kw::InTbl},
-        {"itap", Kw::Itap},
-        {"par", Kw::Par},
-        {"sect", Kw::Sect},
-        {"page", Kw::Page},
-        {"line", Kw::Line},
-        {"tab", Kw::Tab},
-        {"cell", Kw::Cell},
-        {"nestcell", Kw::NestCell},
-        {"row", Kw::Row},
-        {"nestrow", Kw::NestRow},
-        {"trowd", Kw::Trowd},
-        {"cellx", Kw::CellX},
-        {"chftn", Kw::Chftn},
-        {"emdash", Kw::EmDash},
-        {"endash", Kw::EnDash},
-        {"bullet", Kw::Bullet},
-        {"lquote", Kw::LQuote},
-        {"rquote", Kw::RQuote},
-        {"ldblquote", Kw::LDblQuote},
-        {"rdblquote", Kw::RDblQuote},
-        {"emspace", Kw::EmSpace},
-        {"enspace", Kw::EnSpace},
-        {"qmspace", Kw::QmSpace},
-        {"zwj", Kw::Zwj},
-        {"zwnj", Kw::Zwnj},
-        {"zwbo", Kw::Zwbo},
-        {"ltrmark", Kw::LtrMark},
-        {"rtlmark", Kw::RtlMark},
-        {"pngblip", Kw::PngBlip},
-        {"jpegblip", Kw::JpegBlip},
-        {"emfblip", Kw::OtherPicture},
-        {"wmetafile", Kw::OtherPicture},
-        {"macpict", Kw::OtherPicture},
-        {"dibitmap", Kw::OtherPicture},
-        {"wbitmap", Kw::OtherPicture},
-        {"pmmetafile", Kw::OtherPicture},
-        {"picw", Kw::PicW},
-        {"pich", Kw::PicH},
-        {"picwgoal", Kw::PicWGoal},
-        {"pichgoal", Kw::PicHGoal},
-        {"picscalex", Kw::PicScaleX},
-        {"picscaley", Kw::PicScaleY},
-        {"bin", Kw::Bin},
-    };
-    return table;
-}
+using Kw = RtfKeyword;
 
 inline bool isLetter(char c)
 {
@@ -539,10 +229,7 @@ const char* RtfParser::controlSymbol(const char* p, const char* end)
 
 bool RtfParser::startDestination(std::string_view word)
 {
-    const auto it = keywords().find(word);
-    if (it == keywords().end())
-        return false;
-    switch (it->second) {
+    switch (rtfKeyword(word)) {
     case Kw::FontTable:
     case Kw::ColorTable:
     case Kw::Field:
@@ -581,10 +268,9 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     if (m_overflow > 0 && startDestination(word))
         return skipGroup(p, end);
 
-    const auto it = keywords().find(word);
-    if (it == keywords().end())
+    const Kw kw = rtfKeyword(word);
+    if (kw == Kw::Unknown)
         return p;
-    const Kw kw = it->second;
 
     if (m_skip > 0 && kw != Kw::U && kw != Kw::Bin) {
         --m_skip;
@@ -594,7 +280,6 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     Group& g = group();
     RtfCharProps& chr = g.chr;
     RtfParaProps& para = g.para;
-    const bool on = !hasParam || param != 0;
 
     // Everything but text-producing words ends the current run.
     switch (kw) {
@@ -621,6 +306,13 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     default:
         flushAll();
         break;
+    }
+
+    if (applyPropertyWord(kw, hasParam, param, m_defaultFont, chr, para))
+        return p;
+    if (const char16_t c = rtfSpecialCharacter(kw)) {
+        deliverChar(c);
+        return p;
     }
 
     switch (kw) {
@@ -679,7 +371,7 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         break;
     case Kw::FldRslt:
         if (g.dest == Dest::Body && !m_fields.empty()) {
-            const QString target = hyperlinkTarget(m_fields.back().instruction);
+            const QString target = rtfHyperlinkTarget(m_fields.back().instruction);
             if (!target.isEmpty()) {
                 m_links.append(target);
                 chr.link = int(m_links.size()) - 1;
@@ -792,118 +484,6 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         m_colourSet = true;
         break;
 
-    case Kw::Plain: {
-        const int link = chr.link;
-        chr = RtfCharProps();
-        chr.font = m_defaultFont;
-        chr.link = link;
-        break;
-    }
-    case Kw::B:
-        chr.bold = on;
-        break;
-    case Kw::I:
-        chr.italic = on;
-        break;
-    case Kw::Ul:
-        chr.underline = on;
-        break;
-    case Kw::UlNone:
-        chr.underline = false;
-        break;
-    case Kw::Strike:
-        chr.strike = on;
-        break;
-    case Kw::Super:
-        chr.vertical = 1;
-        break;
-    case Kw::Sub:
-        chr.vertical = 2;
-        break;
-    case Kw::NoSuperSub:
-        chr.vertical = 0;
-        break;
-    case Kw::Up:
-        chr.vertical = param > 0 ? 1 : 0;
-        break;
-    case Kw::Dn:
-        chr.vertical = param > 0 || !hasParam ? 2 : 0;
-        break;
-    case Kw::Fs:
-        chr.halfPoints = hasParam && param > 0 ? qMin(param, 3276) : 24;
-        break;
-    case Kw::Cf:
-        chr.foreground = param;
-        break;
-    case Kw::Cb:
-    case Kw::Highlight:
-        chr.background = param;
-        break;
-    case Kw::V:
-        chr.hidden = on;
-        break;
-    case Kw::Caps:
-        chr.caps = on;
-        break;
-    case Kw::Scaps:
-        chr.smallCaps = on;
-        break;
-
-    case Kw::Pard:
-        para = RtfParaProps();
-        break;
-    case Kw::Ql:
-        para.alignment = RtfParaProps::Left;
-        break;
-    case Kw::Qc:
-        para.alignment = RtfParaProps::Centre;
-        break;
-    case Kw::Qr:
-        para.alignment = RtfParaProps::Right;
-        break;
-    case Kw::Qj:
-        para.alignment = RtfParaProps::Justify;
-        break;
-    case Kw::Li:
-        para.leftIndent = param;
-        break;
-    case Kw::Ri:
-        para.rightIndent = param;
-        break;
-    case Kw::Fi:
-        para.firstIndent = param;
-        break;
-    case Kw::Sb:
-        para.spaceBefore = param;
-        break;
-    case Kw::Sa:
-        para.spaceAfter = param;
-        break;
-    case Kw::Sl:
-        para.lineSpacing = param;
-        break;
-    case Kw::SlMult:
-        para.lineMultiple = on;
-        break;
-    case Kw::Tx:
-    case Kw::Tb:
-        if (para.tabs.size() < 64)
-            para.tabs.append(param);
-        break;
-    case Kw::RtlPar:
-        para.rightToLeft = true;
-        break;
-    case Kw::LtrPar:
-        para.rightToLeft = false;
-        break;
-    case Kw::InTbl:
-        if (para.tableLevel <= 0)
-            para.tableLevel = 1;
-        break;
-    case Kw::Itap:
-        para.tableLevel = qBound(0, param, 1000);
-        break;
-
     case Kw::Par:
     case Kw::Sect:
     case Kw::Page:
@@ -946,52 +526,6 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     case Kw::Tab:
         deliverChar(u'\t');
         break;
-    case Kw::EmDash:
-        deliverChar(0x2014);
-        break;
-    case Kw::EnDash:
-        deliverChar(0x2013);
-        break;
-    case Kw::Bullet:
-        deliverChar(0x2022);
-        break;
-    case Kw::LQuote:
-        deliverChar(0x2018);
-        break;
-    case Kw::RQuote:
-        deliverChar(0x2019);
-        break;
-    case Kw::LDblQuote:
-        deliverChar(0x201C);
-        break;
-    case Kw::RDblQuote:
-        deliverChar(0x201D);
-        break;
-    case Kw::EmSpace:
-        deliverChar(0x2003);
-        break;
-    case Kw::EnSpace:
-        deliverChar(0x2002);
-        break;
-    case Kw::QmSpace:
-        deliverChar(0x2005);
-        break;
-    case Kw::Zwj:
-        deliverChar(0x200D);
-        break;
-    case Kw::Zwnj:
-        deliverChar(0x200C);
-        break;
-    case Kw::Zwbo:
-        deliverChar(0x200B);
-        break;
-    case Kw::LtrMark:
-        deliverChar(0x200E);
-        break;
-    case Kw::RtlMark:
-        deliverChar(0x200F);
-        break;
-
     case Kw::PngBlip:
         if (g.dest == Dest::Picture)
             m_picture.type = 1;
@@ -1311,58 +845,4 @@ QTextCharFormat RtfParser::charFormat(const RtfCharProps& props)
     m_cachedFormat = format;
     m_cacheValid = true;
     return format;
-}
-
-QString RtfParser::hyperlinkTarget(const QString& instruction)
-{
-    // HYPERLINK "address" [\l "bookmark"] [\o "tip"] [\t "frame"] ...; inside
-    // quotes a backslash escapes the next character.
-    QStringList arguments;
-    QString current;
-    bool quoted = false, inToken = false;
-    const QString text = instruction.trimmed();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'\\' && i + 1 < text.size() && (text.at(i + 1) == u'\\' || text.at(i + 1) == u'"')) {
-                current += text.at(++i);
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                current += c;
-            }
-            continue;
-        }
-        if (c == u'"') {
-            quoted = inToken = true;
-        } else if (c.isSpace()) {
-            if (inToken)
-                arguments.append(current);
-            current.clear();
-            inToken = false;
-        } else {
-            current += c;
-            inToken = true;
-        }
-    }
-    if (inToken)
-        arguments.append(current);
-    if (arguments.isEmpty() ||
-        arguments.first().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
-        return {};
-    QString address, bookmark;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (a.compare(QLatin1String("\\l"), Qt::CaseInsensitive) == 0 && i + 1 < arguments.size()) {
-            bookmark = arguments.at(++i);
-        } else if (a.startsWith(u'\\') && a.size() == 2) {
-            if (QStringLiteral("otm").contains(a.at(1).toLower()) && i + 1 < arguments.size())
-                ++i; // a switch with an argument of its own
-        } else if (address.isEmpty()) {
-            address = a;
-        }
-    }
-    if (!bookmark.isEmpty())
-        address += u'#' + bookmark;
-    return address;
 }

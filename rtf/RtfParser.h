@@ -114,7 +114,6 @@ private:
     void finishFontName();
     void finishPicture();
     void endParagraphMarks();
-    static QString hyperlinkTarget(const QString& instruction);
 
     Group& group() { return m_groups.back(); }
     int depth() const { return int(m_groups.size()) - 1 + m_overflow; }

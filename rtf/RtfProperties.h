@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RtfKeywords.h"
+
 #include <QList>
 
 // Character and paragraph properties as an RTF group carries them: plain
@@ -47,3 +49,9 @@ struct RtfParaProps
 
     bool operator==(const RtfParaProps&) const = default;
 };
+
+// Applies a character or paragraph property word to the properties of the
+// current group; false when the word is not one of them. \plain resets the
+// character properties to defaultFont and keeps the hyperlink.
+bool applyPropertyWord(RtfKeyword word, bool hasParam, int param, int defaultFont, RtfCharProps& chr,
+                       RtfParaProps& para);
