@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace desk {
@@ -37,6 +38,10 @@ TOption::TOption(QWidget* parent) : QDialog(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 303, 223);
+    // The three captions side by side, as on the designed page control.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setExpanding(false);
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
 
     // Page 1: translation and environment.
     QWidget* page = addPage(QStringLiteral("Translation && Environment"), 1);
@@ -79,14 +84,14 @@ TOption::TOption(QWidget* parent) : QDialog(parent)
                          QRect(16, 22, 280, 17));
     CheckBox5 =
         checkBox(page, "CheckBox5", QStringLiteral("Use another HTTP proxy server"), QRect(16, 40, 280, 17));
-    label(page, "Label9", QStringLiteral("Address"), QRect(24, 64, 54, 16));
-    Edit3 = edit(page, "Edit3", QString(), QRect(80, 61, 121, 21));
+    label(page, "Label9", QStringLiteral("Address"), QRect(20, 64, 62, 16));
+    Edit3 = edit(page, "Edit3", QString(), QRect(84, 61, 117, 21));
     label(page, "Label10", QStringLiteral("Port"), QRect(208, 64, 26, 16));
     Edit4 = numberEdit(page, "Edit4", QStringLiteral("8080"), QRect(236, 61, 49, 21));
-    label(page, "Label12", QStringLiteral("User Name"), QRect(24, 90, 54, 16));
-    Edit5 = edit(page, "Edit5", QString(), QRect(80, 87, 121, 21));
-    label(page, "Label13", QStringLiteral("Password"), QRect(24, 116, 54, 16));
-    Edit6 = edit(page, "Edit6", QString(), QRect(80, 113, 121, 21));
+    label(page, "Label12", QStringLiteral("User Name"), QRect(20, 90, 62, 16));
+    Edit5 = edit(page, "Edit5", QString(), QRect(84, 87, 117, 21));
+    label(page, "Label13", QStringLiteral("Password"), QRect(20, 116, 62, 16));
+    Edit6 = edit(page, "Edit6", QString(), QRect(84, 113, 117, 21));
     Edit6->setEchoMode(QLineEdit::Password);
     Edit6->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     m_runOnlyNotice =
