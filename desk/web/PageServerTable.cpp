@@ -181,19 +181,10 @@ QString PageServerTable::observerServerUrl(int n) const
 
 QString PageServerTable::observerPairList(int n)
 {
-    switch (n) {
-    case 1:
-    case 6:
-        return kListA;
-    case 2:
-        return kListB;
-    case 3:
+    if (n == 3)
         return kObserverList3;
-    case 4:
-        return kListD;
-    default:
-        return {};
-    }
+    // Server 5 tests no pair there.
+    return n == 5 ? QString() : pairList(n);
 }
 
 bool PageServerTable::observerAcceptsPair(int n, const QString& pair)

@@ -86,6 +86,12 @@ QUrl browserUrl(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
+void showMessage(const Environment& env, QWidget* parent, const QString& text)
+{
+    if (env.prompts)
+        env.prompts->showMessage(parent, text);
+}
+
 } // namespace
 
 void TfrmMain::setUpWebView()
@@ -295,8 +301,7 @@ void TfrmMain::NavigateThroughServer()
     request.box = w.URLs->currentText();
     const PageNavigation plan = PageNavigation::plan(w.servers, request);
     if (!plan.refusal.isEmpty()) {
-        if (m_env.prompts)
-            m_env.prompts->showMessage(this, plan.refusal);
+        showMessage(m_env, this, plan.refusal);
         return;
     }
     if (plan.box != request.box)
@@ -310,8 +315,7 @@ void TfrmMain::URLsKeyDown(int Key, Qt::KeyboardModifiers)
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         const QString text = w.URLs->currentText();
         if (text.isEmpty()) {
-            if (m_env.prompts)
-                m_env.prompts->showMessage(this, web::NoUrlText());
+            showMessage(m_env, this, web::NoUrlText());
             return;
         }
         if (w.URLs->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
@@ -322,8 +326,7 @@ void TfrmMain::URLsKeyDown(int Key, Qt::KeyboardModifiers)
         NavigateThroughServer();
     } else if (Key == Qt::Key_Control) {
         if (CtrlHintShown == 0) {
-            if (m_env.prompts)
-                m_env.prompts->showMessage(this, web::CtrlHintText());
+            showMessage(m_env, this, web::CtrlHintText());
             CtrlHintShown = 1;
         }
     }
@@ -337,8 +340,7 @@ void TfrmMain::URLsSelect()
 void TfrmMain::GoBtnClick()
 {
     if (m_web->URLs->currentText().isEmpty()) {
-        if (m_env.prompts)
-            m_env.prompts->showMessage(this, web::NoUrlText());
+        showMessage(m_env, this, web::NoUrlText());
         return;
     }
     NavigateThroughServer();
@@ -403,8 +405,7 @@ void TfrmMain::CBServerSelect()
 void TfrmMain::ReTranBtnClick()
 {
     if (LastURL.isEmpty() || !m_web->WebBrowser1) {
-        if (m_env.prompts)
-            m_env.prompts->showMessage(this, web::ReTranHintText(CB1->currentText()));
+        showMessage(m_env, this, web::ReTranHintText(CB1->currentText()));
         return;
     }
     m_web->URLs->setEditText(m_web->WebBrowser1->url().toString());

@@ -31,8 +31,6 @@ private Q_SLOTS:
     void rerouting();
     void observerAddresses_data();
     void observerAddresses();
-    void observerPairLists_data();
-    void observerPairLists();
     void webFirstServer5();
     void hostsFromServicesFile();
 };
@@ -108,34 +106,46 @@ void tst_PageServerTable::deskAddresses()
 
 void tst_PageServerTable::pairLists_data()
 {
+    QTest::addColumn<bool>("observer");
     QTest::addColumn<int>("server");
     QTest::addColumn<QString>("pair");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("1 fr_en") << 1 << "fr_en" << true;
-    QTest::newRow("1 de_en, last in the list") << 1 << "de_en" << true;
-    QTest::newRow("1 en_ja") << 1 << "en_ja" << false;
-    QTest::newRow("2 en_zh") << 2 << "en_zh" << true;
-    QTest::newRow("2 en_zh-tw: longer than any pair") << 2 << "en_zh-tw" << false;
-    QTest::newRow("2 ru_en") << 2 << "ru_en" << true;
-    QTest::newRow("3 en_ge") << 3 << "en_ge" << true;
-    QTest::newRow("3 en_de") << 3 << "en_de" << false;
-    QTest::newRow("4 en_pt") << 4 << "en_pt" << true;
-    QTest::newRow("4 es_fr") << 4 << "es_fr" << false;
-    QTest::newRow("5 es_fr") << 5 << "es_fr" << true;
-    QTest::newRow("6 it_fr") << 6 << "it_fr" << true;
-    QTest::newRow("6 EN_FR: letter case counts") << 6 << "EN_FR" << false;
+    QTest::newRow("1 fr_en") << false << 1 << "fr_en" << true;
+    QTest::newRow("1 de_en, last in the list") << false << 1 << "de_en" << true;
+    QTest::newRow("1 en_ja") << false << 1 << "en_ja" << false;
+    QTest::newRow("2 en_zh") << false << 2 << "en_zh" << true;
+    QTest::newRow("2 en_zh-tw: longer than any pair") << false << 2 << "en_zh-tw" << false;
+    QTest::newRow("2 ru_en") << false << 2 << "ru_en" << true;
+    QTest::newRow("3 en_ge") << false << 3 << "en_ge" << true;
+    QTest::newRow("3 en_de") << false << 3 << "en_de" << false;
+    QTest::newRow("4 en_pt") << false << 4 << "en_pt" << true;
+    QTest::newRow("4 es_fr") << false << 4 << "es_fr" << false;
+    QTest::newRow("5 es_fr") << false << 5 << "es_fr" << true;
+    QTest::newRow("6 it_fr") << false << 6 << "it_fr" << true;
+    QTest::newRow("6 EN_FR: letter case counts") << false << 6 << "EN_FR" << false;
     for (int n = 1; n <= 6; ++n)
-        QTest::addRow("%d el_en (Greek)", n) << n << "el_en" << false;
-    QTest::newRow("7 takes every pair") << 7 << "el_en" << true;
-    QTest::newRow("0 is no server") << 0 << "fr_en" << false;
+        QTest::addRow("%d el_en (Greek)", n) << false << n << "el_en" << false;
+    QTest::newRow("7 takes every pair") << false << 7 << "el_en" << true;
+    QTest::newRow("0 is no server") << false << 0 << "fr_en" << false;
+    // The observer's own lists.
+    QTest::newRow("observer 3 en_de: German is ge there") << true << 3 << "en_de" << false;
+    QTest::newRow("observer 3 fr_ge") << true << 3 << "fr_ge" << true;
+    QTest::newRow("observer 3 ge_fr") << true << 3 << "ge_fr" << true;
+    QTest::newRow("observer 2 en_zh-tw") << true << 2 << "en_zh-tw" << false;
+    QTest::newRow("observer 6 uses list 1") << true << 6 << "fr_pt" << true;
+    QTest::newRow("observer 5 tests nothing") << true << 5 << "el_ko" << true;
+    QTest::newRow("observer 7 tests nothing") << true << 7 << "el_ko" << true;
 }
 
 void tst_PageServerTable::pairLists()
 {
+    QFETCH(bool, observer);
     QFETCH(int, server);
     QFETCH(QString, pair);
     QFETCH(bool, accepted);
-    QCOMPARE(PageServerTable::acceptsPair(server, pair), accepted);
+    QCOMPARE(observer ? PageServerTable::observerAcceptsPair(server, pair)
+                      : PageServerTable::acceptsPair(server, pair),
+             accepted);
 }
 
 void tst_PageServerTable::languageForms_data()
@@ -308,28 +318,6 @@ void tst_PageServerTable::observerAddresses()
                                    Button(button)),
              expected);
     QVERIFY(expected.startsWith(table.observerServerUrl(server)));
-}
-
-void tst_PageServerTable::observerPairLists_data()
-{
-    QTest::addColumn<int>("server");
-    QTest::addColumn<QString>("pair");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("3 en_de: German is ge there") << 3 << "en_de" << false;
-    QTest::newRow("3 fr_ge") << 3 << "fr_ge" << true;
-    QTest::newRow("3 ge_fr") << 3 << "ge_fr" << true;
-    QTest::newRow("2 en_zh-tw") << 2 << "en_zh-tw" << false;
-    QTest::newRow("6 uses list 1") << 6 << "fr_pt" << true;
-    QTest::newRow("5 tests nothing") << 5 << "el_ko" << true;
-    QTest::newRow("7 tests nothing") << 7 << "el_ko" << true;
-}
-
-void tst_PageServerTable::observerPairLists()
-{
-    QFETCH(int, server);
-    QFETCH(QString, pair);
-    QFETCH(bool, accepted);
-    QCOMPARE(PageServerTable::observerAcceptsPair(server, pair), accepted);
 }
 
 void tst_PageServerTable::webFirstServer5()
