@@ -20,7 +20,7 @@ function(parlomat_add_qtest)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=qt.qpa.*=false;${T_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=qt.qpa.*=false;PARLOMAT_KEYRING=off;${T_ENV}")
 endfunction()
 
 # parlomat_program(NAME name SOURCES ... LIBS ...): a thin program in the shared output folder.

@@ -14,7 +14,7 @@ packages=(
   apertium transfuse apertium-eng-spa apertium-fr-es apertium-es-pt apertium-es-it apertium-eng-cat
   # test peers and benchmark references
   dictd dictfmt dict dict-freedict-eng-fra tinyproxy chromium libreoffice-writer-nogui apertium-apy
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils dbus gnome-keyring libsecret-1-0
   # package checks
   dpkg-dev desktop-file-utils appstream lintian
 )

@@ -113,7 +113,7 @@ void tst_TfrmMain::menuItems_data()
     QTest::newRow("Voice1") << "Voice1" << QStringList{};
     QTest::newRow("Preference1") << "Preference1"
                                  << QStringList{"ranslate2|Translation Settings|",
-                                                "Network1|Server Settings|",
+                                                "Network1|Timeout Settings|",
                                                 "ProxySettings1|Proxy Settings|"};
     QTest::newRow("Tools1") << "Tools1"
                             << QStringList{"ParlomatforWeb1|Translator for Web|", "Lexivault1|Lexivault|",
