@@ -1,0 +1,317 @@
+#include "TForm1.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+using glyphview::TForm1;
+
+namespace {
+const QString kMeta =
+    QStringLiteral("<meta content=\"text/html; charset=unicode\" http-equiv=\"Content-Type\">");
+// What the desk writes for a translation in three scripts, "<" and "&" included.
+const QString kDeskHtml = kMeta + QStringLiteral("Bonjour &lt;monde&gt; &amp; co<br>\n"
+                                                 "日本語のテキスト<br>\n"
+                                                 "é à ü – Привет");
+const QString kShown = QStringLiteral("Bonjour <monde> & co\n日本語のテキスト\né à ü – Привет");
+
+QByteArray deskFile(const QString& html)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder.encode(html));
+}
+
+QAction* contextAction(QMenu& menu, const QString& name)
+{
+    return menu.findChild<QAction*>(name);
+}
+} // namespace
+
+class tst_Glyphview : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void layout_data();
+    void layout();
+    void deskFileShown();
+    void switchEncodingAndBack();
+    void legacyFiles_data();
+    void legacyFiles();
+    void missingFileErrorPage();
+    void messages_data();
+    void messages();
+    void closeEndsProgram();
+    void readOnceRefreshRereads();
+    void selectAllAndCopy();
+    void fontAndPrint();
+
+private:
+    TForm1& window();
+    std::unique_ptr<TestEnvironment> m_t;
+    std::unique_ptr<TForm1> m_window;
+};
+
+void tst_Glyphview::init()
+{
+    m_t = std::make_unique<TestEnvironment>();
+}
+
+void tst_Glyphview::cleanup()
+{
+    m_window.reset();
+    m_t.reset();
+}
+
+TForm1& tst_Glyphview::window()
+{
+    if (!m_window)
+        m_window = std::make_unique<TForm1>(m_t->env);
+    return *m_window;
+}
+
+void tst_Glyphview::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Change") << "BitBtn1"
+                            << "Change" << QRect(72, 11, 75, 25);
+    QTest::newRow("Print") << "BitBtn3"
+                           << "Print" << QRect(176, 11, 75, 25);
+    QTest::newRow("Help") << "BitBtn4"
+                          << "Help" << QRect(280, 11, 75, 25);
+    QTest::newRow("Close") << "BitBtn5"
+                           << "Close" << QRect(384, 11, 75, 25);
+}
+
+void tst_Glyphview::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    TForm1& w = window();
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Glyphscope 9.27"));
+    QCOMPARE(w.size(), QSize(525, 333));
+    auto* button = w.findChild<QPushButton*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->geometry(), geometry);
+    QVERIFY(!button->icon().isNull());
+    auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel1"));
+    auto* view = w.findChild<QTextBrowser*>(QStringLiteral("WB1"));
+    QCOMPARE(button->parentWidget(), panel);
+    QCOMPARE(panel->geometry(), QRect(0, 333 - 43, 525, 43));
+    QCOMPARE(view->geometry(), QRect(0, 0, 525, 333 - 43));
+}
+
+void tst_Glyphview::deskFileShown()
+{
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
+    TForm1& w = window();
+    QCOMPARE(w.resultPath(), m_t->dataFile(QStringLiteral("Result.htm")));
+    QCOMPARE(w.currentEncoding(), QByteArray("UTF-16LE"));
+    QCOMPARE(w.shownText(), kShown);
+}
+
+void tst_Glyphview::switchEncodingAndBack()
+{
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
+    TForm1& w = window();
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    QVERIFY(contextAction(*menu, QStringLiteral("EncodingAuto"))->isChecked());
+    QVERIFY(contextAction(*menu, QStringLiteral("Encoding_UTF-16LE"))->isChecked());
+
+    contextAction(*menu, QStringLiteral("Encoding_windows-1252"))->trigger();
+    QCOMPARE(w.currentEncoding(), QByteArray("windows-1252"));
+    QVERIFY(w.shownText().startsWith(QStringLiteral("ÿþ")));
+    QVERIFY(!w.shownText().contains(QStringLiteral("日本語")));
+
+    menu = w.createContextMenu();
+    QVERIFY(contextAction(*menu, QStringLiteral("Encoding_windows-1252"))->isChecked());
+    QVERIFY(!contextAction(*menu, QStringLiteral("EncodingAuto"))->isChecked());
+    contextAction(*menu, QStringLiteral("Encoding_UTF-16LE"))->trigger();
+    QCOMPARE(w.shownText(), kShown);
+
+    contextAction(*menu, QStringLiteral("Encoding_UTF-8"))->trigger();
+    QVERIFY(!w.shownText().contains(QStringLiteral("Bonjour")));
+    contextAction(*menu, QStringLiteral("EncodingAuto"))->trigger();
+    QVERIFY(!w.encodingChosen());
+    QCOMPARE(w.shownText(), kShown);
+}
+
+void tst_Glyphview::legacyFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("automatic");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("chosen");
+    const QByteArray sjis = QStringEncoder("Shift_JIS").encode(QStringLiteral("日本語の結果"));
+    QTest::newRow("Shift_JIS, undeclared")
+        << sjis << QString() << "Shift_JIS" << QStringLiteral("日本語の結果");
+    QTest::newRow("KOI8-R, declared") << QByteArray("<meta charset=koi8-r>\xf0\xd2\xc9\xd7\xc5\xd4")
+                                      << QStringLiteral("Привет") << "windows-1251" << QString();
+    QTest::newRow("GB18030, undeclared")
+        << QByteArray(QStringEncoder("GB18030").encode(QStringLiteral("简体中文"))) << QString() << "GB18030"
+        << QStringLiteral("简体中文");
+    QTest::newRow("EUC-KR, undeclared")
+        << QByteArray(QStringEncoder("EUC-KR").encode(QStringLiteral("번역 결과"))) << QString() << "EUC-KR"
+        << QStringLiteral("번역 결과");
+}
+
+// automatic: text shown on opening (empty: not readable as it stands);
+// chosen: text shown after the choice (empty: the text shown before is gone).
+void tst_Glyphview::legacyFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, automatic);
+    QFETCH(QString, choice);
+    QFETCH(QString, chosen);
+    m_t->writeDataFile(QStringLiteral("Result.htm"), file);
+    TForm1& w = window();
+    const QString before = w.shownText();
+    if (automatic.isEmpty())
+        QVERIFY(!before.isEmpty());
+    else
+        QCOMPARE(before, automatic);
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    QAction* action = contextAction(*menu, QStringLiteral("Encoding_") + choice);
+    QVERIFY2(action, qPrintable(choice));
+    action->trigger();
+    if (chosen.isEmpty())
+        QVERIFY(!w.shownText().contains(before));
+    else
+        QCOMPARE(w.shownText(), chosen);
+}
+
+void tst_Glyphview::missingFileErrorPage()
+{
+    TForm1& w = window();
+    const QString path = m_t->dataFile(QStringLiteral("Result.htm"));
+    QVERIFY(w.shownText().contains(path));
+    // Choosing an encoding leaves the error page alone; the buttons still answer.
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    QVERIFY(!menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"))->isEnabled());
+    w.setEncoding("UTF-8");
+    QVERIFY(w.shownText().contains(path));
+    w.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    QCOMPARE(m_t->prompts.messageTexts(),
+             QStringList{QStringLiteral("Right-click your mouse button, change the Encode Schema.")});
+}
+
+void tst_Glyphview::messages_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Change") << "BitBtn1"
+                            << "Right-click your mouse button, change the Encode Schema.";
+    QTest::newRow("Print") << "BitBtn3"
+                           << "Right-click your mouse button, select Print";
+    QTest::newRow("Help") << "BitBtn4"
+                          << "Change: Change the current Coding scheme and Displaying font\n"
+                             "Print:      Print out the current translation result\n"
+                             "Copy:     Copy the translation result to clipboard\n"
+                             "NOTE:    This is only part of the functions, right-click your mouse\n"
+                             "               on the viewer windows, and you will see more!\n"
+                             "HINT:    If you want to edit or revise the translation result\n"
+                             "               Right-click your mouse, select Select All, and then\n"
+                             "               select Copy, launch a specific word processing ware\n"
+                             "               then Paste.";
+}
+
+void tst_Glyphview::messages()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
+    window().findChild<QPushButton*>(button)->click();
+    QCOMPARE(m_t->prompts.shown.size(), 1);
+    QCOMPARE(m_t->prompts.shown[0].text, message);
+    QCOMPARE(m_t->prompts.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(m_t->prompts.shown[0].text.split(u'\n').size(), button == QLatin1String("BitBtn4") ? 9 : 1);
+}
+
+void tst_Glyphview::closeEndsProgram()
+{
+    // The program's event loop ends when Close is pressed, without a question.
+    TForm1& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool guardFired = false;
+    QTimer::singleShot(0, &w, [&w] { w.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click(); });
+    // Only a safety net: a viewer that does not close would hang the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [&guardFired] {
+        guardFired = true;
+        QCoreApplication::quit();
+    });
+    guard.start(30000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!guardFired);
+    QVERIFY(!w.isVisible());
+    QVERIFY(m_t->prompts.shown.isEmpty());
+}
+
+void tst_Glyphview::readOnceRefreshRereads()
+{
+    TForm1& w = window();
+    QVERIFY(w.shownText().contains(QStringLiteral("Result.htm")));
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kMeta + QStringLiteral("first")));
+    QVERIFY(!w.shownText().contains(QStringLiteral("first")));
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    contextAction(*menu, QStringLiteral("RefreshAction"))->trigger();
+    QCOMPARE(w.shownText(), QStringLiteral("first"));
+
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kMeta + QStringLiteral("second")));
+    QCOMPARE(w.shownText(), QStringLiteral("first"));
+    w.refresh();
+    QCOMPARE(w.shownText(), QStringLiteral("second"));
+}
+
+void tst_Glyphview::selectAllAndCopy()
+{
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
+    TForm1& w = window();
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    QVERIFY(!contextAction(*menu, QStringLiteral("CopyAction"))->isEnabled());
+    contextAction(*menu, QStringLiteral("SelectAllAction"))->trigger();
+    menu = w.createContextMenu();
+    QVERIFY(contextAction(*menu, QStringLiteral("CopyAction"))->isEnabled());
+    QApplication::clipboard()->clear();
+    contextAction(*menu, QStringLiteral("CopyAction"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), kShown);
+}
+
+void tst_Glyphview::fontAndPrint()
+{
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
+    TForm1& w = window();
+    QFont chosen(QStringLiteral("Liberation Serif"));
+    chosen.setPointSize(17);
+    m_t->prompts.fontAnswers.enqueue(chosen);
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    contextAction(*menu, QStringLiteral("FontAction"))->trigger();
+    auto* view = w.findChild<QTextBrowser*>(QStringLiteral("WB1"));
+    QCOMPARE(view->document()->defaultFont().pointSize(), 17);
+    QCOMPARE(view->document()->defaultFont().family(), chosen.family());
+    QCOMPARE(w.shownText(), kShown);
+
+    // Print asks for the printer; a cancelled dialog prints nothing and says nothing.
+    m_t->prompts.printerAnswer = false;
+    contextAction(*menu, QStringLiteral("PrintAction"))->trigger();
+    QCOMPARE(m_t->prompts.shown.size(), 2);
+    QCOMPARE(m_t->prompts.shown[1].kind, QStringLiteral("print"));
+}
+
+QTEST_MAIN(tst_Glyphview)
+#include "tst_Glyphview.moc"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The page the viewer shows: the bytes of the desk's result file, decoded in
+// the encoding the file declares or in one the user picks. The bytes are kept,
+// so switching encodings decodes the same file again, as a browser does.
+//
+// The encoding of a file is found in this order: its byte-order mark; a
+// file that starts "<", NUL or NUL, "<" as UTF-16 without a mark; the charset of
+// its meta element ("unicode", the name the desk writes, is UTF-16 LE); else
+// UTF-8 when the bytes are well formed, else Windows-1252.
+class ResultPage
+{
+public:
+    struct Encoding
+    {
+        QByteArray name; // as the decoder knows it
+        QString label;   // as the menu shows it
+    };
+
+    // The encodings the user can choose, those the system's converters lack left out.
+    static const QList<Encoding>& encodings();
+    static QByteArray detectEncoding(const QByteArray& bytes);
+    // The charset of the first meta element among the first bytes, mapped to a
+    // decoder name; empty when there is none or no decoder knows it.
+    static QByteArray declaredCharset(const QByteArray& bytes);
+    // The bytes in the given encoding; a byte-order mark of that same encoding is dropped.
+    static QString decode(const QByteArray& bytes, const QByteArray& encoding);
+    // The page shown when the file cannot be read: it names the path and the reason.
+    static QString errorPage(const QString& path, const QString& reason);
+
+    // Reads the file at path; false when it cannot be read (see errorString()).
+    bool load(const QString& path);
+    bool isLoaded() const { return m_loaded; }
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
+    QByteArray bytes() const { return m_bytes; }
+
+    // Empty: the file's own encoding.
+    void setEncoding(const QByteArray& encoding) { m_chosen = encoding; }
+    QByteArray chosenEncoding() const { return m_chosen; }
+    // The encoding the page is decoded in now.
+    QByteArray encoding() const;
+    // The HTML to show: the decoded file, or the error page.
+    QString html() const;
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    QByteArray m_chosen;
+    QString m_error;
+    bool m_loaded = false;
+};

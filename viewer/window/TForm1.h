@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Environment.h"
+#include "ResultPage.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QMenu;
+class QPushButton;
+class QTextBrowser;
+
+namespace glyphview {
+
+// Glyphview's window: the desk's latest result in a view, and four buttons
+// that tell the user what the right mouse button offers there: the choice of
+// encoding, display font, print, select all, copy and refresh.
+//
+// The view is a text browser, not a browser engine: the file is small, local
+// and written by the desk, and the window should be there at once. The file is
+// read once, when the window is created, and again only on Refresh.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr const char* Title = "Glyphscope 9.27";
+    static constexpr const char* ChangeMessage = "Right-click your mouse button, change the Encode Schema.";
+    static constexpr const char* PrintMessage = "Right-click your mouse button, select Print";
+    // The help text, one line to a line.
+    static QString helpText();
+
+    // env.dataDir: where Result.htm lies (empty: the data folder).
+    explicit TForm1(const Environment& env, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QString resultPath() const { return m_page.path(); }
+    // The encoding the page is shown in now, and whether the user chose it.
+    QByteArray currentEncoding() const { return m_page.encoding(); }
+    bool encodingChosen() const { return !m_page.chosenEncoding().isEmpty(); }
+    // The text of the page as shown.
+    QString shownText() const;
+
+    // The menu of the right mouse button, built afresh (the caller owns it):
+    // Encoding (Auto-Select and each encoding), Font ..., Print ..., Select All,
+    // Copy, Refresh.
+    std::unique_ptr<QMenu> createContextMenu();
+
+public Q_SLOTS:
+    void FormCreate();
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+
+    // The context menu's commands. An empty encoding returns to the file's own.
+    void setEncoding(const QByteArray& encoding);
+    void chooseFont();
+    void printPage();
+    void selectAll();
+    void copy();
+    void refresh();
+
+private:
+    void display(const QString& html);
+    void showContextMenu(const QPoint& pos);
+
+    Environment m_env;
+    ResultPage m_page;
+    QTextBrowser* WB1 = nullptr;
+};
+
+} // namespace glyphview
