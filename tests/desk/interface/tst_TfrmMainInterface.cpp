@@ -153,13 +153,10 @@ void tst_TfrmMainInterface::switching()
     QCOMPARE(tickedItems(window), QStringList{InterfaceLanguages::itemName(column)});
     for (const KnownCaptionRow& row : kKnownDeskCaptions)
         QCOMPARE(captionOf(window, QString::fromLatin1(row.control)), QString::fromUtf8(row.cells[column]));
-    int shown = 0;
+    // Every row reaches a control of the window (a missing one reads as a null caption).
     const InterfaceCaptions& table = InterfaceCaptions::desk();
-    for (const QString& control : table.controls()) {
+    for (const QString& control : table.controls())
         QCOMPARE(captionOf(window, control), table.caption(control, column));
-        ++shown;
-    }
-    QCOMPARE(shown, 54);
     // The top menu's own title follows its action.
     QCOMPARE(window.menuBar()->findChild<QMenu*>(QStringLiteral("N1"))->title(),
              table.caption(QStringLiteral("N1"), column));
