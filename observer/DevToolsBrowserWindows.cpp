@@ -111,7 +111,7 @@ void DevToolsBrowserWindows::onListReply(QNetworkReply* reply)
     } else {
         const QByteArray body = reply->readAll();
         // The browser repeats itself between changes; the same answer is the same picture.
-        if (m_state != State::Answering || body != m_lastBody) {
+        if (m_state != State::Answering || body != m_lastBody || m_unsettled) {
             const std::optional<QList<devtools::Target>> targets = devtools::ParseTargetList(body);
             if (targets) {
                 m_state = State::Answering;
@@ -124,6 +124,33 @@ void DevToolsBrowserWindows::onListReply(QNetworkReply* reply)
         }
     }
     Q_EMIT listAnswered();
+}
+
+void DevToolsBrowserWindows::takeLocation(DevToolsPage& page, const devtools::Target& target)
+{
+    if (target.url.isEmpty())
+        return; // a navigation in its first moments
+    if (target.url == page.url) {
+        page.title = target.title;
+        page.candidateUrl.clear();
+        return;
+    }
+    // A new location is listed first with the old title (or none) and gets
+    // its own title once the document is in. The observer takes a title only
+    // together with a new location, so the pair is passed on when the title
+    // has changed, or when it has stood still long enough to be the page's own.
+    if (target.url != page.candidateUrl) {
+        page.candidateUrl = target.url;
+        page.candidateSince.start();
+    }
+    const qint64 waited = page.candidateSince.elapsed();
+    const bool titled = !target.title.isEmpty() && !devtools::IsPlaceholderTitle(target.title, target.url) &&
+                        (page.url.isEmpty() || target.title != page.title);
+    if (titled || (waited >= SettleMs && !target.title.isEmpty()) || waited >= SettleMs * 10) {
+        page.url = target.url;
+        page.title = target.title;
+        page.candidateUrl.clear();
+    }
 }
 
 quint32 DevToolsBrowserWindows::handleFor(const QString& id)
@@ -142,6 +169,7 @@ void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
 {
     QList<std::shared_ptr<DevToolsPage>> pages;
     QHash<QString, std::shared_ptr<DevToolsPage>> byId;
+    bool unsettled = false;
     pages.reserve(targets.size());
     for (const devtools::Target& target : targets) {
         if (byId.contains(target.id))
@@ -153,18 +181,19 @@ void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
             page->handle = handleFor(target.id);
             page->open = true;
         }
-        if (!target.url.isEmpty())
-            page->url = target.url;
-        page->title = target.title;
+        takeLocation(*page, target);
+        unsettled |= !page->candidateUrl.isEmpty();
         page->socketAddress = devtools::DebuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
-        pages.append(page);
         byId.insert(target.id, page);
+        if (!page->url.isEmpty()) // listed from its first location on
+            pages.append(page);
     }
     for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it)
         if (!byId.contains(it.key()))
             it.value()->open = false;
     m_pages = std::move(pages);
     m_byId = std::move(byId);
+    m_unsettled = unsettled;
 }
 
 // ---------------------------------------------------------------------------
@@ -272,8 +301,6 @@ void DevToolsBrowserWindows::adopt(const std::shared_ptr<DevToolsPage>& page, co
     page->requested = false;
     page->id = target.id;
     page->handle = handleFor(target.id);
-    page->url = target.url;
-    page->title = target.title;
     page->socketAddress = devtools::DebuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
     page->open = true;
     // The next list carries the page on in this very object.
@@ -355,7 +382,7 @@ void DevToolsBrowserWindows::pollStartedBrowser()
         for (const auto& page : pending) {
             if (page->requested)
                 continue;
-            if (!adopted && !m_byId.contains(targets->first().id)) {
+            if (!adopted) {
                 adopted = true;
                 adopt(page, targets->first());
             } else {

@@ -26,8 +26,11 @@ class ServicesConfig;
 // - A browser that does not answer at all has no windows: the collection is
 //   empty. An answer that cannot be read (or none in time) makes Count fail,
 //   so the observer keeps its entries until a readable answer comes.
-// - While a page loads the browser lists it for a moment without location;
-//   the last location it had is kept.
+// - While a page loads the browser lists it for a moment without location,
+//   then with its new location and the old title (or none). The observer
+//   takes a title only together with a new location, so a page passes on a
+//   new location once its title has changed too, or has stood still for a
+//   second; a new page is listed from then on.
 // - A new window is opened with PUT /json/new?ADDRESS (the whole address
 //   percent-encoded), carrying the first navigation asked of it; when nothing
 //   answers at the endpoint, the configured browser is started with remote
@@ -49,6 +52,8 @@ public:
         int listTimeOutMs = 2000;
         int startTimeOutMs = 20000;
     };
+    // How long a new location with an unchanged title waits to be taken.
+    static constexpr qint64 SettleMs = 1000;
 
     // [DevTools] Endpoint and Browser; the profile folder under dataDir.
     static Settings settingsFrom(const ServicesConfig& config, const QString& dataDir, Launcher* launcher);
@@ -87,6 +92,7 @@ private:
     QNetworkReply* get(const QUrl& url, int timeOutMs);
     void onListReply(QNetworkReply* reply);
     void takePicture(const QList<devtools::Target>& targets);
+    void takeLocation(DevToolsPage& page, const devtools::Target& target);
     quint32 handleFor(const QString& id);
 
     void openPendingWindows();
@@ -102,6 +108,7 @@ private:
     QPointer<QNetworkReply> m_listReply;
     State m_state = State::Unknown;
     QByteArray m_lastBody;
+    bool m_unsettled = false; // a page waits for its title: the same answer is news
 
     QList<std::shared_ptr<DevToolsPage>> m_pages;         // the latest picture, in order
     QHash<QString, std::shared_ptr<DevToolsPage>> m_byId; // pages now open

@@ -2,6 +2,7 @@
 
 #include "BrowserWindows.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -28,6 +29,8 @@ public:
     QString url; // the last non-empty location
     QString title;
     QUrl socketAddress;
+    QString candidateUrl; // a new location waiting for its title
+    QElapsedTimer candidateSince;
     bool open = false;
     // A window asked for and not yet opened; a navigation waits for it.
     bool pending = false;

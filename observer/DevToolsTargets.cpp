@@ -66,6 +66,19 @@ std::optional<Target> ParseTarget(const QByteArray& body)
     return target;
 }
 
+bool IsPlaceholderTitle(const QString& title, const QString& url)
+{
+    if (title.isEmpty())
+        return true;
+    QString shown = title;
+    shown.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    if (shown == url)
+        return true;
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    const QStringView bare = scheme < 0 ? QStringView(url) : QStringView(url).mid(scheme + 3);
+    return bare.startsWith(shown);
+}
+
 QUrl DebuggerAddress(const QUrl& endpoint, const QString& webSocketDebuggerUrl)
 {
     const QUrl url(webSocketDebuggerUrl, QUrl::StrictMode);

@@ -33,6 +33,10 @@ std::optional<QList<Target>> ParseTargetList(const QByteArray& body);
 // The target of a /json/new answer; empty when it names none.
 std::optional<Target> ParseTarget(const QByteArray& body);
 
+// Whether a title is the one the browser shows until the document names its
+// own: the address without its scheme (its ampersands written as "&amp;").
+bool IsPlaceholderTitle(const QString& title, const QString& url);
+
 // The WebSocket address of a target, only when it lies on the endpoint's own
 // host and port: a target cannot send the observer anywhere else.
 QUrl DebuggerAddress(const QUrl& endpoint, const QString& webSocketDebuggerUrl);

@@ -120,14 +120,30 @@ void tst_DevToolsBrowserWindows::pagesAndHandles()
     const quint32 handleA = a->HWND();
     const quint32 handleB = b->HWND();
 
-    // A page that is loading shows no location for a moment: the last one is kept.
-    m_list = "[" + target("A", "", "loading", port) + "," + target("C", "http://c/", "C", port) + "]";
+    // A page that is loading shows no location for a moment, then its new
+    // location without a title: it keeps what it had until both are known.
+    // A new page without a title yet is not listed.
+    for (const QByteArray& loading :
+         {target("A", "", "loading", port), target("A", "http://a2/", "", port)}) {
+        m_list = "[" + loading + "," + target("C", "http://c/", "C", port) + "," +
+                 target("D", "http://d/", "", port) + "]";
+        QVERIFY(answer(windows));
+        QCOMPARE(windows.Count(), 2);
+        QCOMPARE(windows.Item(0), a);
+        QCOMPARE(a->LocationURL(), QStringLiteral("http://a/"));
+        QCOMPARE(a->LocationName(), QStringLiteral("A"));
+        QCOMPARE(a->HWND(), handleA);
+    }
+    m_list = "[" + target("A", "http://a2/", "A2", port) + "," + target("C", "http://c/", "C", port) + "]";
     QVERIFY(answer(windows));
-    QCOMPARE(windows.Count(), 2);
-    QCOMPARE(windows.Item(0), a);
-    QCOMPARE(a->LocationURL(), QStringLiteral("http://a/"));
-    QCOMPARE(a->LocationName(), QStringLiteral("loading"));
-    QCOMPARE(a->HWND(), handleA);
+    QCOMPARE(a->LocationURL(), QStringLiteral("http://a2/"));
+    QCOMPARE(a->LocationName(), QStringLiteral("A2"));
+    // A new location under the same title is taken once it has stood still.
+    m_list = "[" + target("A", "http://a3/", "A2", port) + "," + target("C", "http://c/", "C", port) + "]";
+    QVERIFY(answer(windows));
+    QCOMPARE(a->LocationURL(), QStringLiteral("http://a2/"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return answer(windows) && a->LocationURL() == QLatin1String("http://a3/"); }, 10000));
     // No handle is given twice, and the page that went fails every call.
     const quint32 handleC = windows.Item(1)->HWND();
     QVERIFY(handleC != handleA && handleC != handleB);
@@ -249,6 +265,7 @@ void tst_DevToolsBrowserWindows::newWindowCarriesItsAddress()
     QVERIFY(answer(windows));
     QCOMPARE(windows.Item(0), page);
     QCOMPARE(page->LocationURL(), QStringLiteral("http://later/"));
+    QCOMPARE(page->LocationName(), QStringLiteral("Later"));
 }
 
 void tst_DevToolsBrowserWindows::startsTheBrowser_data()

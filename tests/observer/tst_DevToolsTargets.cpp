@@ -14,6 +14,8 @@ private Q_SLOTS:
     void targetList();
     void newTarget_data();
     void newTarget();
+    void placeholderTitle_data();
+    void placeholderTitle();
     void debuggerAddress_data();
     void debuggerAddress();
     void commandReply_data();
@@ -78,6 +80,33 @@ void tst_DevToolsTargets::newTarget()
     QFETCH(QString, id);
     const auto target = ParseTarget(body);
     QCOMPARE(target ? target->id : QString(), id);
+}
+
+void tst_DevToolsTargets::placeholderTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("none yet") << ""
+                              << "http://a/" << true;
+    QTest::newRow("address without scheme") << "127.0.0.1:1/t?a=1&amp;&amp;u=http://x/"
+                                            << "http://127.0.0.1:1/t?a=1&&u=http://x/" << true;
+    QTest::newRow("cut short") << "a.test/very/lo"
+                               << "https://a.test/very/long/path" << true;
+    QTest::newRow("about:blank") << "about:blank"
+                                 << "about:blank" << true;
+    QTest::newRow("own title") << "News"
+                               << "http://a.test/news" << false;
+    QTest::newRow("title naming another address") << "b.test"
+                                                  << "http://a.test/" << false;
+}
+
+void tst_DevToolsTargets::placeholderTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, url);
+    QFETCH(bool, placeholder);
+    QCOMPARE(IsPlaceholderTitle(title, url), placeholder);
 }
 
 void tst_DevToolsTargets::debuggerAddress_data()

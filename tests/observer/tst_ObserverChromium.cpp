@@ -1,0 +1,205 @@
+#include "ChromiumProcess.h"
+#include "DevToolsBrowserWindows.h"
+#include "LoopbackHttpServer.h"
+#include "TForm1.h"
+#include "TestEnvironment.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using pagewarden::TForm1;
+
+namespace {
+
+// Starts what it is asked to start as a child of the test, and stops it.
+class ProcessLauncher : public Launcher
+{
+public:
+    ~ProcessLauncher() override
+    {
+        for (QProcess* p : processes) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+    }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        auto* process = new QProcess;
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        processes << process;
+        return process->waitForStarted(10000);
+    }
+    bool openUrl(const QUrl&) override { return false; }
+    QList<QProcess*> processes;
+};
+
+QByteArray page(const QByteArray& title)
+{
+    return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + title + "</body></html>";
+}
+
+} // namespace
+
+// The observer window and its DevTools collection on a real headless Chromium
+// serving pages from loopback.
+class tst_ObserverChromium : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void listTranslateCloseAndLoseTheBrowser();
+    void startsTheBrowserForANewWindow();
+
+private:
+    // The row whose column holds text (exactly, or as a part); -1 when none.
+    int row(int column, const QString& text, bool part = false) const
+    {
+        auto* list = m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"));
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QString cell = list->item(r, column)->text();
+            if (part ? cell.contains(text) : cell == text)
+                return r;
+        }
+        return -1;
+    }
+    bool waitForRow(int column, const QString& text, bool part = false)
+    {
+        return QTest::qWaitFor([&] { return row(column, text, part) >= 0; }, 20000);
+    }
+    void select(int r) { m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"))->selectRow(r); }
+
+    LoopbackHttpServer m_pages;
+    std::unique_ptr<TForm1> m_window;
+};
+
+void tst_ObserverChromium::initTestCase()
+{
+    if (ChromiumProcess::program().isEmpty())
+        QSKIP("chromium is not installed");
+    m_pages.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response response;
+        response.headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8"));
+        if (request.target == "/one")
+            response.body = page("One");
+        else if (request.target == "/two")
+            response.body = page("Two");
+        else if (request.target.startsWith("/translate_c?"))
+            response.body = page("Translated");
+        else
+            response.status = 404;
+        return response;
+    });
+}
+
+void tst_ObserverChromium::listTranslateCloseAndLoseTheBrowser()
+{
+    ChromiumProcess chromium;
+    QString error;
+    QVERIFY2(chromium.start(&error), qPrintable(error));
+
+    TestEnvironment test;
+    test.writeDataFile(
+        QStringLiteral("Services.ini"),
+        "[DevTools]\nEndpoint=" + chromium.endpoint().toEncoded() +
+            "\nBrowser=\n[PageServices]\nHost5=127.0.0.1:" + QByteArray::number(m_pages.port()) + "\n");
+    m_window = std::make_unique<TForm1>(test.env);
+
+    const QString one = m_pages.url(QStringLiteral("/one")).toString();
+    const QString two = m_pages.url(QStringLiteral("/two")).toString();
+    QVERIFY(!chromium.openPage(QUrl(one)).isEmpty());
+    QVERIFY(!chromium.openPage(QUrl(two)).isEmpty());
+    QVERIFY(waitForRow(1, QStringLiteral("One")));
+    QVERIFY(waitForRow(1, QStringLiteral("Two")));
+    QCOMPARE(m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"))->item(row(1, "One"), 2)->text(),
+             one);
+    auto* list = m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"));
+    for (int r = 0; r < list->rowCount(); ++r)
+        QCOMPARE(list->item(r, 0)->text(), QString::number(r + 1));
+
+    // "Translate   Now ": the same page goes to server 5, and its row follows.
+    const QString numberOfOne = list->item(row(1, "One"), 0)->text();
+    select(row(1, QStringLiteral("One")));
+    m_window->GoButtonClick();
+    const QString sent = QStringLiteral("/translate_c?hl=en&&sl=fr&&tl=en&&u=") + one;
+    QVERIFY(waitForRow(2, sent, true));
+    QCOMPARE(list->item(row(2, sent, true), 1)->text(), QStringLiteral("Translated"));
+    QCOMPARE(list->item(row(2, sent, true), 0)->text(), numberOfOne);
+    QVERIFY(row(1, QStringLiteral("One")) < 0);
+    bool served = false;
+    for (const auto& request : m_pages.requests)
+        served |= request.target == sent.toUtf8();
+    QVERIFY(served);
+
+    // "Translate in New": another page, and the original stays.
+    select(row(1, QStringLiteral("Two")));
+    m_window->NewButtonClick();
+    const QString sentNew = QStringLiteral("/translate_c?sl=fr&&hl=en&&tl=en&&u=") + two;
+    QVERIFY(waitForRow(2, sentNew, true));
+    QVERIFY(row(1, QStringLiteral("Two")) >= 0);
+
+    // "Close selected": the row goes once the page has gone.
+    select(row(1, QStringLiteral("Two")));
+    m_window->CloseButtonClick();
+    QVERIFY(QTest::qWaitFor([&] { return row(1, QStringLiteral("Two")) < 0; }, 20000));
+    QVERIFY(row(2, sentNew, true) >= 0);
+
+    // The browser dies: the list empties, and nobody is told off.
+    chromium.kill();
+    QVERIFY(QTest::qWaitFor([&] { return list->rowCount() == 0; }, 20000));
+    QVERIFY(test.prompts.shown.isEmpty());
+    QVERIFY(!m_window->findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+    m_window.reset();
+}
+
+void tst_ObserverChromium::startsTheBrowserForANewWindow()
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    TestEnvironment test;
+    ProcessLauncher launcher;
+    DevToolsBrowserWindows::Settings settings;
+    settings.endpoint = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    settings.browserCommand = ChromiumProcess::program() + u' ' + ChromiumProcess::headlessFlags().join(u' ');
+    settings.profileDir = test.dataFile(QStringLiteral("ObserverBrowser"));
+    settings.launcher = &launcher;
+    settings.startTimeOutMs = 60000;
+    DevToolsBrowserWindows windows(settings);
+    QSignalSpy failed(&windows, &BrowserWindows::callFailed);
+
+    const BrowserRef created = windows.CreateWindow();
+    const QString one = m_pages.url(QStringLiteral("/one")).toString();
+    created->Navigate(one);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            windows.refresh();
+            try {
+                return windows.Count() >= 1 && windows.Item(0)->LocationURL() == one;
+            } catch (const BrowserCallError&) {
+                return false;
+            }
+        },
+        60000));
+    QCOMPARE(launcher.processes.size(), 1);
+    // The started browser's own first window is the new one: no empty extra.
+    QCOMPARE(windows.Count(), 1);
+    QCOMPARE(windows.Item(0), created);
+    QVERIFY(failed.isEmpty());
+}
+
+QTEST_MAIN(tst_ObserverChromium)
+#include "tst_ObserverChromium.moc"
