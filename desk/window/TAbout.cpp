@@ -131,7 +131,10 @@ TAbout::TAbout(const QString& supportAddress, Launcher* launcher, QWidget* paren
                    (edition == Edition::Web ? QStringLiteral("Email Technical: ")
                                             : QStringLiteral("Online Technical : ")) +
                        supportAddress,
-                   QRect(16, 190, 264, 18));
+                   QRect(16, 184, 264, 36));
+    // The invitation and a long address take two lines rather than being cut.
+    Label9->setWordWrap(true);
+    Label9->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_restoreCaption = Label9->text();
     Label9->setCursor(Qt::PointingHandCursor);
     paint(Label9, Qt::blue);
