@@ -10,6 +10,7 @@
 #include "WriteUnicodeFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextEdit>
@@ -29,9 +30,15 @@ namespace desk {
 namespace {
 const QString kProduct = QStringLiteral("Product");
 
+// The desk's own folder: a companion is never looked up in the current folder.
+QDir programFolder(const Environment& env)
+{
+    return QDir(env.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : env.programDir);
+}
+
 bool startCompanion(const Environment& env, QWidget* window, const QString& fileName)
 {
-    const QString program = QDir(env.programDir).filePath(fileName);
+    const QString program = programFolder(env).filePath(fileName);
     if (!QFileInfo(program).isFile() || !env.launcher)
         return false;
     if (env.launcher->startDetached(program, {}))
@@ -125,7 +132,7 @@ void TfrmMain::HelpBtnClick()
 
 QString TfrmMain::manualPath() const
 {
-    return QDir(m_env.programDir).filePath(QStringLiteral("manual/index.html"));
+    return programFolder(m_env).filePath(QStringLiteral("manual/index.html"));
 }
 
 void TfrmMain::Manual1Click()

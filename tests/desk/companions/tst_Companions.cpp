@@ -53,6 +53,7 @@ private Q_SLOTS:
     void viewerIdle_data();
     void viewerIdle();
     void viewerFileUnwritable();
+    void viewerFileWithoutDataDirInEnvironment();
     void manual();
     void webAddresses_data();
     void webAddresses();
@@ -245,6 +246,20 @@ void tst_Companions::viewerFileUnwritable()
     QVERIFY(m_t->launcher.started.isEmpty());
     QCOMPARE(m_t->prompts.shown.size(), 1);
     QVERIFY(m_t->prompts.shown[0].text.contains(QStringLiteral("Result.htm")));
+}
+
+// A program given no data folder writes the file in the user's data folder
+// ($PARLOMAT_DATA_DIR here), never in the current or the root folder.
+void tst_Companions::viewerFileWithoutDataDirInEnvironment()
+{
+    m_t->env.dataDir.clear();
+    makeWindow();
+    auto* target = m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"));
+    target->setPlainText(QStringLiteral("text"));
+    target->document()->setModified(true);
+    press(QStringLiteral("HelpBtnClick"));
+    QVERIFY(QFile::exists(m_t->dataFile(QStringLiteral("Result.htm"))));
+    QCOMPARE(m_t->launcher.started.size(), 1);
 }
 
 void tst_Companions::manual()
