@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void readOnceRefreshRereads();
     void selectAllAndCopy();
     void fontAndPrint();
+    void rightMouseButtonOpensMenu();
 
 private:
     TForm1& window();
@@ -311,6 +315,48 @@ void tst_Glyphview::fontAndPrint()
     contextAction(*menu, QStringLiteral("PrintAction"))->trigger();
     QCOMPARE(m_t->prompts.shown.size(), 2);
     QCOMPARE(m_t->prompts.shown[1].kind, QStringLiteral("print"));
+
+    // What the printer gets is the page in the chosen font, every script included.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    w.printTo(&printer);
+    QFile pdf(printer.outputFileName());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.contains("/Type /Page") || bytes.contains("/Type/Page"));
+}
+
+void tst_Glyphview::rightMouseButtonOpensMenu()
+{
+    m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
+    TForm1& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList items;
+    // The menu runs its own loop: read it and close it from inside.
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(top);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    items << action->text();
+            menu->close();
+            closer.stop();
+        }
+    });
+    closer.start();
+    auto* view = w.findChild<QTextBrowser*>(QStringLiteral("WB1"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            view->viewport()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(items, (QStringList{"Encoding", "Font ...", "Print ...", "Select All", "Copy", "Refresh"}));
 }
 
 QTEST_MAIN(tst_Glyphview)

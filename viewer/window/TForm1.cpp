@@ -170,7 +170,12 @@ void TForm1::printPage()
     QPrinter printer;
     printer.setDocName(QLatin1String(Title));
     if (m_env.prompts && m_env.prompts->setUpPrinter(this, &printer))
-        WB1->print(&printer);
+        printTo(&printer);
+}
+
+void TForm1::printTo(QPrinter* printer)
+{
+    WB1->print(printer);
 }
 
 void TForm1::selectAll()

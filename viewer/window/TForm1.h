@@ -8,6 +8,7 @@
 #include <memory>
 
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QTextBrowser;
 
@@ -45,6 +46,8 @@ public:
     // Encoding (Auto-Select and each encoding), Font ..., Print ..., Select All,
     // Copy, Refresh.
     std::unique_ptr<QMenu> createContextMenu();
+    // Prints the page as shown, on a printer already set up.
+    void printTo(QPrinter* printer);
 
 public Q_SLOTS:
     void FormCreate();
