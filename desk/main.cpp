@@ -1,4 +1,5 @@
 #include "CommandLineTranslation.h"
+#include "DeskEdition.h"
 #include "Environment.h"
 #include "Launcher.h"
 #include "Prompts.h"
@@ -20,8 +21,10 @@ int main(int argc, char* argv[])
         return CommandLineTranslation::run(arguments, QCoreApplication::applicationDirPath(), launcher);
     }
 
+    // The browser engine of the web view shares its graphics context with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(desk::TfrmMain::Title));
+    QApplication::setApplicationName(desk::DeskEdition::desk().title);
     QtPrompts prompts;
     SystemLauncher launcher;
     Registry registry;

@@ -2,6 +2,11 @@
 
 QString InterfaceLanguageForId(const QString& id)
 {
+    return InterfaceLanguageForIds(id, id);
+}
+
+QString InterfaceLanguageForIds(const QString& id, const QString& secondGroupId)
+{
     QString language = QStringLiteral("English");
     const QString primary = id.mid(2, 2);
     if (primary.compare(QLatin1String("0C"), Qt::CaseInsensitive) == 0)
@@ -16,8 +21,9 @@ QString InterfaceLanguageForId(const QString& id)
         const char* name;
     } rest[] = {{"0C", "French"},     {"0A", "Spanish"},  {"07", "German"},
                 {"16", "Portuguese"}, {"11", "Japanese"}, {"10", "Italian"}};
+    const QString secondPrimary = secondGroupId.mid(2, 2);
     for (const auto& r : rest)
-        if (primary == QLatin1String(r.primary))
+        if (secondPrimary == QLatin1String(r.primary))
             language = QString::fromLatin1(r.name);
     return language;
 }

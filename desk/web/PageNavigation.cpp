@@ -11,7 +11,13 @@ PageNavigation PageNavigation::plan(const PageServerTable& servers, const Reques
         result.address = request.box;
         return result;
     }
-    const int n = request.server;
+    const int n = request.webFirst ? 5 : request.server;
+    if (request.webFirst) {
+        if (PageServerTable::prefixesAddress(n) && !result.box.contains(QLatin1String("http://")))
+            result.box.prepend(QLatin1String("http://"));
+        result.address = servers.webFirstAddress(request.sourceCode, request.targetCode, result.box);
+        return result;
+    }
     if (!PageServerTable::acceptsPair(n, web::WebPair(request.source, request.target))) {
         result.refusal = web::RefusalText(request.sourceListText, request.targetListText, n);
         return result;

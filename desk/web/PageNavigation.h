@@ -15,6 +15,10 @@ struct PageNavigation
         QString source, target;                 // web codes
         QString sourceListText, targetListText; // for the refusal
         QString box;                            // the address box
+        // The web-first edition: every page through server 5, no pair test,
+        // the service codes as they are (sourceCode, targetCode: upper case).
+        bool webFirst = false;
+        QString sourceCode, targetCode;
     };
 
     // Non-empty: the server refuses the pair; show this and navigate nowhere.

@@ -1,5 +1,7 @@
 #include "TOption.h"
 
+#include "DeskEdition.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,7 +202,24 @@ TOption::Values TOption::values(const Values& previous) const
 
 void TOption::showPage(int page)
 {
-    PageControl1->setCurrentIndex(page >= 1 && page <= 3 ? page - 1 : 2);
+    PageControl1->setCurrentIndex((page >= 1 && page <= 3 ? page : m_fallbackPage) - 1);
+}
+
+void TOption::applyEdition(const DeskEdition& edition)
+{
+    CheckBox4->setText(edition.checkBox4Caption);
+    if (!edition.optionsHaveCredentials) {
+        for (const char* name : {"Label12", "Edit5", "Label13", "Edit6"})
+            if (auto* widget = findChild<QWidget*>(QString::fromLatin1(name)))
+                widget->hide();
+        m_runOnlyNotice->hide();
+    }
+    if (!edition.optionsKeepProxyBoxesExclusive) {
+        m_exclusiveProxyBoxes = false;
+        disconnect(CheckBox6, &QCheckBox::toggled, this, &TOption::CheckBox6Click);
+    }
+    if (edition.isWeb())
+        m_fallbackPage = 1;
 }
 
 int TOption::currentPage() const
@@ -218,7 +237,8 @@ void TOption::CheckBox5Click()
     const bool own = CheckBox5->isChecked();
     Edit3->setEnabled(own);
     Edit4->setEnabled(own);
-    CheckBox6->setChecked(!own);
+    if (m_exclusiveProxyBoxes)
+        CheckBox6->setChecked(!own);
 }
 
 void TOption::CheckBox6Click()

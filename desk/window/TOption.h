@@ -45,6 +45,9 @@ public:
     int currentPage() const;
     // The one-line notice on the proxy page that the password is kept for this run only.
     void setPasswordForRunOnly(bool runOnly);
+    // The web-first edition's dialog: no user name and password, the two proxy
+    // boxes not kept exclusive, page 1 for a page number out of range.
+    void applyEdition(const struct DeskEdition& edition);
 
 public Q_SLOTS:
     void CheckBox5Click();
@@ -74,6 +77,8 @@ private:
     QRadioButton* RB1 = nullptr;
     QRadioButton* RB2 = nullptr;
     QLabel* m_runOnlyNotice = nullptr;
+    int m_fallbackPage = 3;
+    bool m_exclusiveProxyBoxes = true;
 };
 
 } // namespace desk

@@ -48,6 +48,17 @@ constexpr int kDesignedPixelSize = 15;
 TfrmMain::TfrmMain(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint, QWidget* parent)
     : QMainWindow(parent), m_env(env), m_endpoint(std::move(endpoint))
 {
+    construct();
+}
+
+TfrmMain::TfrmMain(const DeskEdition& edition, const Environment& env, QWidget* parent)
+    : QMainWindow(parent), m_edition(&edition), m_env(env)
+{
+    construct();
+}
+
+void TfrmMain::construct()
+{
     setObjectName(QStringLiteral("frmMain"));
     m_services = std::make_unique<ServicesConfig>(m_env.programDir, m_env.dataDir);
     createControls();
@@ -65,7 +76,7 @@ TfrmMain::~TfrmMain() = default;
 QString TfrmMain::settingsPath() const
 {
     const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(false) : m_env.dataDir;
-    return folder + u'/' + QLatin1String(SettingsFileName);
+    return folder + u'/' + m_edition->settingsFileName;
 }
 
 QToolButton* TfrmMain::glyphButton(const QString& name, const QString& caption, const QString& icon,
@@ -85,7 +96,7 @@ QToolButton* TfrmMain::glyphButton(const QString& name, const QString& caption, 
 
 void TfrmMain::createControls()
 {
-    setWindowTitle(QString::fromLatin1(Title));
+    setWindowTitle(m_edition->title);
     // The window's own font is a small sans serif of 8 points, so that the
     // captions fit under the 48-pixel toolbar pictures.
     QFont windowFont(QStringLiteral("Liberation Sans"));
@@ -123,7 +134,7 @@ void TfrmMain::createControls()
         {"SpeedButton2", "Print", "document-print", "P", 401},
         {"SetBtn", "Swap", "view-refresh", "\u21c5", 448},
         {"HelpBtn", "Viewer", "text-html", "V", 495},
-        {"SpeedButton5", "Help", "help-contents", "?", 542},
+        {"SpeedButton5", "Help", "help-contents", "?", 542}, // "Web" in the web-first edition
     };
     for (const Big& b : big)
         glyphButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), QString::fromLatin1(b.icon),
@@ -147,6 +158,12 @@ void TfrmMain::createControls()
     for (const Small& s : small)
         glyphButton(QString::fromLatin1(s.name), QString(), QString::fromLatin1(s.icon),
                     QString::fromLatin1(s.letter), QRect(s.x, s.y, 24, 24), false);
+    if (m_edition->isWeb()) {
+        auto* web = Panel1->findChild<QToolButton*>(QStringLiteral("SpeedButton5"));
+        web->setText(m_edition->speedButton5Caption);
+        web->setToolTip(m_edition->speedButton5Caption);
+        web->setIcon(GlyphIcon(QStringLiteral("internet-web-browser"), QStringLiteral("W")));
+    }
     TransBtn = Panel1->findChild<QToolButton*>(QStringLiteral("TransBtn"));
     connect(TransBtn, &QToolButton::clicked, this, &TfrmMain::TransBtnClick);
     connect(Panel1->findChild<QToolButton*>(QStringLiteral("SetBtn")), &QToolButton::clicked, this,
@@ -196,6 +213,13 @@ void TfrmMain::createControls()
     QPalette source = Memo1->palette();
     source.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(source);
+    if (m_edition->usesButtonFaceColour) {
+        QPalette face = palette();
+        face.setColor(QPalette::Window, face.color(QPalette::Button));
+        setPalette(face);
+        // Designed with four empty lines in the source pane.
+        Memo1->setPlainText(QStringLiteral("\n\n\n"));
+    }
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -290,10 +314,12 @@ void TfrmMain::createMenus()
     menuItem(preference, QStringLiteral("Network1"), QStringLiteral("Server Settings"));
     menuItem(preference, QStringLiteral("ProxySettings1"), QStringLiteral("Proxy Settings"));
 
-    QMenu* tools = topMenu(QStringLiteral("Tools1"), QStringLiteral("T&ools"));
-    menuItem(tools, QStringLiteral("ParlomatforWeb1"), QStringLiteral("Translator for Web"));
-    menuItem(tools, QStringLiteral("Lexivault1"), QStringLiteral("Lexivault"));
-    menuItem(tools, QStringLiteral("Pagewarden1"), QStringLiteral("Pagewarden"));
+    if (m_edition->hasToolsMenu) {
+        QMenu* tools = topMenu(QStringLiteral("Tools1"), QStringLiteral("T&ools"));
+        menuItem(tools, QStringLiteral("ParlomatforWeb1"), QStringLiteral("Translator for Web"));
+        menuItem(tools, QStringLiteral("Lexivault1"), QStringLiteral("Lexivault"));
+        menuItem(tools, QStringLiteral("Pagewarden1"), QStringLiteral("Pagewarden"));
+    }
 
     QMenu* help = topMenu(QStringLiteral("Help1"), QStringLiteral("&Help"));
     menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"));
@@ -344,18 +370,28 @@ void TfrmMain::FormCreate()
                 m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("Default"))
                     .value_or(QString());
     }
-    const QString derivedLanguage =
-        systemLanguage.isEmpty() ? InterfaceLanguage : InterfaceLanguageForId(systemLanguage);
+    // The web-first edition runs its second group of tests on "InstallLanguage" again.
+    QString secondLanguage = systemLanguage;
+    if (m_edition->secondLanguageTestsOnInstallLanguage && m_env.registry)
+        secondLanguage = m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
+                             .value_or(QString());
+    const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
+                                        ? InterfaceLanguage
+                                        : InterfaceLanguageForIds(systemLanguage, secondLanguage);
     InterfaceLanguage = derivedLanguage;
 
     // Step 4 and 5.
     InitWebViewFields();
-    VelociGenMenuClick();
+    if (m_edition->runsServerMenuHandlers)
+        VelociGenMenuClick();
+    else
+        ServerChoice = 1;
 
     // Step 6: the browser's proxy setting.
     int proxyEnable = 0;
     QString proxyServer;
-    if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kInternetSettings)) {
+    if (m_edition->importsBrowserProxy && m_env.registry &&
+        m_env.registry->keyExists(Registry::CurrentUser, kInternetSettings)) {
         proxyEnable =
             m_env.registry->value(Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyEnable"))
                 .value_or(QStringLiteral("0"))
@@ -372,18 +408,21 @@ void TfrmMain::FormCreate()
         m_env.prompts->showError(
             this, QStringLiteral("The settings file %1 could not be read (%2); defaults are used.")
                       .arg(settingsPath(), ini.errorString()));
-    MultiThreading = ini.readBool(kOptions, QStringLiteral("MultiThreading"), false);
+    MultiThreading = ini.readBool(kOptions, QStringLiteral("MultiThreading"), m_edition->multiThreadingDefault);
     DragAndDrop = ini.readBool(kOptions, QStringLiteral("Drag and Drop"), true);
     LoadSettings = ini.readBool(kOptions, QStringLiteral("Load Settings"), true);
-    MTQuote = int(ini.readInteger(kOptions, QStringLiteral("MT Quote"), 3000));
+    MTQuote = int(ini.readInteger(kOptions, QStringLiteral("MT Quote"), m_edition->mtQuoteDefault));
     TimeOut = int(ini.readInteger(kOptions, QStringLiteral("TimeOut"), 50000));
     AutoUpdate = ini.readBool(kOptions, QStringLiteral("Auto Update"), true);
     ProxySpecified = ini.readBool(kOptions, QStringLiteral("Proxy Speficied"), false);
     ProxyAddr = ini.readString(kOptions, QStringLiteral("Proxy Addr"));
     ProxyPort = int(ini.readInteger(kOptions, QStringLiteral("Proxy Port"), 8080));
-    ProxyUserName = ini.readString(kOptions, QStringLiteral("Proxy UserName"));
-    ProxyPassword = loadProxyPassword(ini.readString(kOptions, QStringLiteral("Proxy Password")));
-    ini.readInteger(kOptions, QStringLiteral("Server"), ServerChoice); // read, but the value has no effect
+    if (m_edition->proxyCredentialsInSettings) {
+        ProxyUserName = ini.readString(kOptions, QStringLiteral("Proxy UserName"));
+        ProxyPassword = loadProxyPassword(ini.readString(kOptions, QStringLiteral("Proxy Password")));
+    }
+    if (m_edition->serverInSettings)
+        ini.readInteger(kOptions, QStringLiteral("Server"), ServerChoice); // read, but the value has no effect
 
     if (!ProxySpecified) {
         const BrowserProxyImport imported = BrowserProxyImport::fromBrowser(proxyEnable, proxyServer);
@@ -395,7 +434,8 @@ void TfrmMain::FormCreate()
     }
 
     ServerChoice = 1;
-    XMethodMenuClick();
+    if (m_edition->runsServerMenuHandlers)
+        XMethodMenuClick();
 
     InterfaceLanguage = ini.readString(kInterface, QStringLiteral("Language"), derivedLanguage);
     if (LoadSettings) {
@@ -422,10 +462,13 @@ void TfrmMain::FormCreate()
     setStatus(QStringLiteral("Ready."));
     RestoreInterfaceLanguage();
 
-    if (!m_endpoint) {
+    if (!m_endpoint && m_edition->translatesText) {
         const int timeout = TimeOut > 0 ? TimeOut : m_services->timeOutMs();
         m_endpoint = std::make_unique<HttpTranslationClient>(m_services->translationEndpoint(), timeout);
     }
+    // The web-first edition presses its Web button before the window is first shown.
+    if (m_edition->opensInWebView)
+        EnterWebView();
 }
 
 void TfrmMain::FormCloseQuery()
@@ -450,9 +493,12 @@ void TfrmMain::FormCloseQuery()
     ini.writeBool(kOptions, QStringLiteral("Proxy Speficied"), ProxySpecified);
     ini.writeString(kOptions, QStringLiteral("Proxy Addr"), ProxyAddr);
     ini.writeInteger(kOptions, QStringLiteral("Proxy Port"), ProxyPort);
-    ini.writeString(kOptions, QStringLiteral("Proxy UserName"), ProxyUserName);
-    ini.writeString(kOptions, QStringLiteral("Proxy Password"), keepProxyPassword());
-    ini.writeInteger(kOptions, QStringLiteral("Server"), ServerChoice);
+    if (m_edition->proxyCredentialsInSettings) {
+        ini.writeString(kOptions, QStringLiteral("Proxy UserName"), ProxyUserName);
+        ini.writeString(kOptions, QStringLiteral("Proxy Password"), keepProxyPassword());
+    }
+    if (m_edition->serverInSettings)
+        ini.writeInteger(kOptions, QStringLiteral("Server"), ServerChoice);
     // The close goes on whatever happens; the user learns that the settings were not kept.
     if (!ini.save() && m_env.prompts)
         m_env.prompts->showError(this, QStringLiteral("The settings could not be saved to %1: %2")
@@ -569,6 +615,11 @@ void TfrmMain::appendTarget(const QString& line)
 
 void TfrmMain::TransBtnClick()
 {
+    if (!m_edition->translatesText) {
+        // The web-first edition has no text translation: the button only leads to the target pane.
+        Memo2->setFocus();
+        return;
+    }
     if (m_translating)
         return; // one command at a time; the second click is ignored
     if (!Memo1->document()->isModified()) {

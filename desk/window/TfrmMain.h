@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeskEdition.h"
 #include "Environment.h"
 #include "TranslationEndpoint.h"
 
@@ -35,6 +36,9 @@ public:
     // endpoint: the translation service; null builds the HTTP client from Services.ini.
     explicit TfrmMain(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint = nullptr,
                       QWidget* parent = nullptr);
+    // The web-first edition, or any edition, built from the same window.
+    TfrmMain(const DeskEdition& edition, const Environment& env, QWidget* parent = nullptr);
+    const DeskEdition& edition() const { return *m_edition; }
     ~TfrmMain() override;
 
     // Language choice (kept in the settings file as the two names).
@@ -170,6 +174,8 @@ public Q_SLOTS:
     void ChangeBtnClick();
     void CBServerSelect();
     void ReTranBtnClick();
+    // In the place of the Web button once the web view is entered; the edition's own action.
+    void TextBtnClick();
     // Every navigation of the browser, frames included, before it starts.
     void WebBrowser1BeforeNavigate2(const QString& URL);
     void WebBrowser1DocumentComplete(const QString& URL);
@@ -284,6 +290,9 @@ private:
     QFont paneFont(const QString& family, int points) const;
     int pointSizeOf(const QFont& font) const;
 
+    void construct();
+
+    const DeskEdition* m_edition = &DeskEdition::desk();
     Environment m_env;
     std::unique_ptr<ServicesConfig> m_services;
     std::unique_ptr<TranslationEndpoint> m_endpoint;

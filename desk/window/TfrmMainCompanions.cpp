@@ -144,6 +144,11 @@ void TfrmMain::Manual1Click()
 
 void TfrmMain::SpeedButton5Click()
 {
+    // The web-first edition's "Web" button.
+    if (m_edition->isWeb()) {
+        EnterWebView();
+        return;
+    }
     if (auto* manual = findChild<QAction*>(QStringLiteral("Manual1")))
         manual->trigger();
 }
@@ -161,7 +166,8 @@ void TfrmMain::Homepage1Click()
 
 void TfrmMain::About1Click()
 {
-    TAbout about(m_services->value(kProduct, QStringLiteral("Support")), m_env.launcher, this);
+    TAbout about(m_services->value(kProduct, QStringLiteral("Support")), m_env.launcher, this,
+                 m_edition->isWeb() ? TAbout::Edition::Web : TAbout::Edition::Desk);
     about.exec();
 }
 

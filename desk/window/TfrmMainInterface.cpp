@@ -22,11 +22,10 @@ constexpr Handler kHandlers[InterfaceLanguages::Count] = {
     &TfrmMain::Japanese1Click, &TfrmMain::Chinese1Click,
 };
 
-// The desk's captions; the web-first edition's window takes InterfaceCaptions::web()
-// (its own title, no Tools menu) once it is built from this window.
-const InterfaceCaptions& captionTable()
+// Each edition has its own table: the web-first one has its own title and no Tools menu.
+const InterfaceCaptions& captionTable(const TfrmMain& window)
 {
-    return InterfaceCaptions::desk();
+    return window.edition().isWeb() ? InterfaceCaptions::web() : InterfaceCaptions::desk();
 }
 
 void setCaption(QObject* control, const QString& text)
@@ -51,7 +50,7 @@ void setCaption(QObject* control, const QString& text)
 // controls later gets their captions with ApplyInterfaceCaptions().
 void applyCaptions(TfrmMain& window, int column)
 {
-    const InterfaceCaptions& table = captionTable();
+    const InterfaceCaptions& table = captionTable(window);
     for (const QString& name : table.controls()) {
         const QString text = table.caption(name, column);
         // A top menu and its menu action share the name; the action holds the title.
@@ -68,7 +67,7 @@ void switchLanguage(TfrmMain& window, int column)
         if (auto* action = window.findChild<QAction*>(item))
             action->setChecked(item == own);
     applyCaptions(window, column);
-    const QString title = captionTable().title();
+    const QString title = captionTable(window).title();
     window.setWindowTitle(title);
     QGuiApplication::setApplicationDisplayName(title);
 }

@@ -84,8 +84,9 @@ void TfrmMain::ShowOptions()
     current.proxyPassword = ProxyPassword;
 
     TOption dialog(this);
+    dialog.applyEdition(*m_edition);
     dialog.setValues(current);
-    dialog.setPasswordForRunOnly(!proxyPasswordKept());
+    dialog.setPasswordForRunOnly(!proxyPasswordKept() && m_edition->optionsHaveCredentials);
     dialog.showPage(OptionsPage);
     if (runOptions(dialog) != QDialog::Accepted)
         return;
@@ -100,8 +101,10 @@ void TfrmMain::ShowOptions()
     ProxySpecified = taken.proxySpecified;
     ProxyAddr = taken.proxyAddr;
     ProxyPort = taken.proxyPort;
-    ProxyUserName = taken.proxyUserName;
-    ProxyPassword = taken.proxyPassword;
+    if (m_edition->optionsHaveCredentials) {
+        ProxyUserName = taken.proxyUserName;
+        ProxyPassword = taken.proxyPassword;
+    }
 }
 
 bool TfrmMain::proxyPasswordKept() const

@@ -163,10 +163,19 @@ void TfrmMain::setUpWebView()
         connect(button, &QToolButton::clicked, this, b.slot);
     }
     // Its action is the edition's own.
-    w.TextBtn = glyphButton(QStringLiteral("TextBtn"), QStringLiteral("Text"),
-                            QStringLiteral("accessories-text-editor"), QStringLiteral("T"),
-                            QRect(542, 2, 48, 48), true);
+    const bool help = m_edition->isWeb();
+    w.TextBtn = glyphButton(QStringLiteral("TextBtn"), m_edition->textBtnCaption,
+                            help ? QStringLiteral("help-contents") : QStringLiteral("accessories-text-editor"),
+                            help ? QStringLiteral("?") : QStringLiteral("T"), QRect(542, 2, 48, 48), true);
     w.TextBtn->hide();
+    connect(w.TextBtn, &QToolButton::clicked, this, &TfrmMain::TextBtnClick);
+}
+
+void TfrmMain::TextBtnClick()
+{
+    // The web-first edition's Help button; the desk never shows it.
+    if (m_edition->isWeb())
+        Manual1Click();
 }
 
 void TfrmMain::InitWebViewFields()
@@ -184,6 +193,7 @@ void TfrmMain::InitWebViewFields()
     for (int n = 1; n <= PageServerTable::Count; ++n)
         *urls[n - 1] = m_web->servers.serverUrl(n);
     Server2Tail = QLatin1String(PageServerTable::Server2Tail);
+    WebViewHeightMargin = m_edition->webViewHeightMargin;
 }
 
 void TfrmMain::createBrowser()
@@ -291,7 +301,12 @@ void TfrmMain::navigateBrowser(const QString& address)
 void TfrmMain::NavigateThroughServer()
 {
     WebViewParts& w = *m_web;
+    if (m_edition->forcesServer5)
+        ServerNo = 5;
     PageNavigation::Request request;
+    request.webFirst = m_edition->forcesServer5;
+    request.sourceCode = SrcLangCode;
+    request.targetCode = DstLangCode;
     request.translatePages = TranslatePages != 0;
     request.server = ServerNo;
     request.source = web::WebCode(SrcLangCode);

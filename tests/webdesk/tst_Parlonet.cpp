@@ -1,0 +1,212 @@
+#include "IniFile.h"
+#include "LoopbackHttpServer.h"
+#include "TOption.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWebEngineView>
+
+using desk::DeskEdition;
+using desk::TfrmMain;
+
+// The web-first edition: the desk window built with the web edition.
+class tst_Parlonet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opensInWebView();
+    void settingsFileKeys();
+    void everyPageThroughServer5();
+    void translateOnlyFocusesTarget();
+    void noBrowserProxyImport();
+    void secondLanguageTestsReadInstallLanguage();
+    void preferencesWithoutCredentials();
+    void captionsOfItsOwnTable();
+};
+
+void tst_Parlonet::opensInWebView()
+{
+    TestEnvironment t;
+    TfrmMain window(DeskEdition::web(), t.env);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.WebMode, 1);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web 9.27"));
+    QVERIFY(!window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->isVisible());
+    QVERIFY(!window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->isVisible());
+    QVERIFY(window.findChild<QComboBox*>(QStringLiteral("URLs"))->isVisible());
+    auto* browser = window.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    QVERIFY(browser);
+    QVERIFY(browser->isVisible());
+    // Nothing is loaded before the user asks for a page.
+    QVERIFY(browser->url().isEmpty() || browser->url() == QUrl(QStringLiteral("about:blank")));
+    QVERIFY(!window.menuBar()->findChild<QMenu*>(QStringLiteral("Tools1")));
+    QVERIFY(!window.findChild<QAction*>(QStringLiteral("ParlomatforWeb1")));
+    auto* help = window.findChild<QToolButton*>(QStringLiteral("TextBtn"));
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->text(), QStringLiteral("Help"));
+    QCOMPARE(window.findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->text(), QStringLiteral("Web"));
+    QVERIFY(window.findChild<QToolButton*>(QStringLiteral("ReTranBtn"))->isVisible());
+    // The browser follows the window when it is resized.
+    const int before = browser->height();
+    window.resize(window.width(), window.height() + 100);
+    QTRY_VERIFY(browser->height() > before);
+}
+
+void tst_Parlonet::settingsFileKeys()
+{
+    TestEnvironment t;
+    {
+        TfrmMain window(DeskEdition::web(), t.env);
+        QVERIFY(window.MultiThreading);
+        QCOMPARE(window.MTQuote, 5000);
+        QCOMPARE(window.ServerChoice, 1);
+        window.close();
+    }
+    QVERIFY(!QFile::exists(t.dataFile(QStringLiteral("Parlomat.ini"))));
+    const IniFile ini(t.dataFile(QStringLiteral("Parlonet.ini")));
+    QCOMPARE(ini.keys(QStringLiteral("Settings")),
+             (QStringList{"SrcLang", "DstLang", "SrcFont", "DstFont", "SrcFntS", "DstFntS"}));
+    QCOMPARE(ini.keys(QStringLiteral("Interface")), QStringList{QStringLiteral("Language")});
+    QCOMPARE(ini.keys(QStringLiteral("Options")),
+             (QStringList{"MultiThreading", "Drag and Drop", "Load Settings", "MT Quote", "TimeOut",
+                          "Auto Update", "Proxy Speficied", "Proxy Addr", "Proxy Port"}));
+    QCOMPARE(ini.readString(QStringLiteral("Options"), QStringLiteral("MultiThreading")),
+             QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("Options"), QStringLiteral("MT Quote")), QStringLiteral("5000"));
+}
+
+void tst_Parlonet::everyPageThroughServer5()
+{
+    TestEnvironment t;
+    LoopbackHttpServer service;
+    QSignalSpy received(&service, &LoopbackHttpServer::requestReceived);
+    service.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response page;
+        page.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+        page.body = "<html><body>translated</body></html>";
+        return page;
+    });
+    // Server 1 points nowhere: a request there would never arrive.
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(service.port());
+    t.writeDataFile(QStringLiteral("Services.ini"),
+                    "[PageServices]\nHost1=127.0.0.1:9\nHost5=" + host + "\n");
+    TfrmMain window(DeskEdition::web(), t.env);
+    auto* cb1 = window.findChild<QComboBox*>(QStringLiteral("CB1"));
+    cb1->setCurrentIndex(12); // Chinese(T)
+    window.CB1Change();
+    auto* cb2 = window.findChild<QComboBox*>(QStringLiteral("CB2"));
+    cb2->setCurrentIndex(0); // English
+    window.CB2Change();
+    auto* server = window.findChild<QComboBox*>(QStringLiteral("CBServer"));
+    server->setCurrentIndex(server->findText(QStringLiteral("Server  1")));
+    window.CBServerSelect();
+    window.findChild<QComboBox*>(QStringLiteral("URLs"))->setEditText(QStringLiteral("example.org/a"));
+    window.GoBtnClick();
+    QVERIFY(received.wait(30000));
+    QCOMPARE(window.ServerNo, 5);
+    QCOMPARE(service.requests[0].target,
+             QByteArray("/translate_c?sl=ZH-TW&&hl=EN&&tl=EN&&u=http://example.org/a"));
+}
+
+void tst_Parlonet::translateOnlyFocusesTarget()
+{
+    TestEnvironment t;
+    TfrmMain window(DeskEdition::web(), t.env);
+    QVERIFY(!window.endpoint());
+    auto* memo1 = window.findChild<QTextEdit*>(QStringLiteral("Memo1"));
+    memo1->setPlainText(QStringLiteral("text"));
+    memo1->document()->setModified(true);
+    window.TransBtnClick();
+    QVERIFY(t.prompts.shown.isEmpty());
+    QCOMPARE(window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->toPlainText(), QString());
+}
+
+void tst_Parlonet::noBrowserProxyImport()
+{
+    QProcessEnvironment system;
+    system.insert(QStringLiteral("http_proxy"), QStringLiteral("http://proxy.lan:3128/"));
+    TestEnvironment t(system);
+    TfrmMain window(DeskEdition::web(), t.env);
+    QVERIFY(!window.ProxySpecified);
+    QVERIFY(window.ProxyAddr.isEmpty());
+    TfrmMain desk(t.env);
+    QVERIFY(desk.ProxySpecified); // the desk does take it over
+}
+
+void tst_Parlonet::secondLanguageTestsReadInstallLanguage()
+{
+    TestEnvironment t;
+    t.writeDataFile(QStringLiteral("Registry.ini"),
+                    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language]\n"
+                    "InstallLanguage=0407\nDefault=040C\n");
+    t.resetRegistry(QProcessEnvironment());
+    TfrmMain web(DeskEdition::web(), t.env);
+    QCOMPARE(web.InterfaceLanguage, QStringLiteral("German"));
+    TfrmMain desk(t.env);
+    QCOMPARE(desk.InterfaceLanguage, QStringLiteral("French"));
+}
+
+void tst_Parlonet::preferencesWithoutCredentials()
+{
+    TestEnvironment t;
+    TfrmMain window(DeskEdition::web(), t.env);
+    window.ProxyUserName = QStringLiteral("kept");
+    bool checked = false;
+    window.runOptions = [&checked](desk::TOption& dialog) {
+        dialog.show();
+        checked = true;
+        // No user name or password on the proxy page.
+        if (dialog.findChild<QLineEdit*>(QStringLiteral("Edit5"))->isVisible() ||
+            dialog.findChild<QLineEdit*>(QStringLiteral("Edit6"))->isVisible())
+            checked = false;
+        // The two proxy boxes are not kept exclusive.
+        auto* own = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"));
+        auto* browser = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox6"));
+        browser->setChecked(true);
+        own->setChecked(true);
+        if (!browser->isChecked() || !dialog.findChild<QLineEdit*>(QStringLiteral("Edit3"))->isEnabled())
+            checked = false;
+        browser->setChecked(false);
+        if (!own->isChecked())
+            checked = false;
+        if (!dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->text().contains(u"for Web"))
+            checked = false;
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QStringLiteral("changed"));
+        return int(QDialog::Accepted);
+    };
+    window.OptionsPage = 7; // out of range: page 1
+    window.ShowOptions();
+    QVERIFY(checked);
+    QVERIFY(window.ProxySpecified);
+    QCOMPARE(window.ProxyUserName, QStringLiteral("kept"));
+}
+
+void tst_Parlonet::captionsOfItsOwnTable()
+{
+    TestEnvironment t;
+    t.writeDataFile(QStringLiteral("Parlonet.ini"), "[Interface]\nLanguage=French\n");
+    TfrmMain window(DeskEdition::web(), t.env);
+    QCOMPARE(window.InterfaceLanguage, QStringLiteral("French"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web 9.27"));
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("N1"))->text(), QStringLiteral("&Fichier"));
+}
+
+int main(int argc, char** argv)
+{
+    // The browser engine shares its graphics context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    tst_Parlonet test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_Parlonet.moc"
