@@ -54,6 +54,9 @@ public:
     // Brings the picture up to date; a backend that must ask elsewhere starts
     // asking and has the answer for a later pass.
     virtual void refresh() {}
+    // Changes whenever the picture may have changed; 0 when the collection
+    // cannot tell, and every pass must look.
+    virtual quint64 pictureVersion() const { return 0; }
 
     // A new, empty browser window.
     virtual BrowserRef CreateWindow() = 0;

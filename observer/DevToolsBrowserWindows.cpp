@@ -38,6 +38,8 @@ DevToolsBrowserWindows::DevToolsBrowserWindows(const Settings& settings, QObject
     // The endpoint is on this machine; a proxy from the environment must not see it.
     m_network.setProxy(QNetworkProxy::NoProxy);
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_list = new DevToolsListClient(m_settings.endpoint.host(), quint16(m_settings.endpoint.port(80)), this);
+    connect(m_list, &DevToolsListClient::finished, this, &DevToolsBrowserWindows::onListAnswer);
     m_startPoll.setInterval(kStartPollMs);
     connect(&m_startPoll, &QTimer::timeout, this, &DevToolsBrowserWindows::pollStartedBrowser);
 }
@@ -86,41 +88,35 @@ BrowserRef DevToolsBrowserWindows::Item(int index)
 
 void DevToolsBrowserWindows::refresh()
 {
-    if (m_listReply)
+    if (m_list->busy())
         return;
-    QNetworkReply* reply = get(endpointPath(QStringLiteral("/json/list")), m_settings.listTimeOutMs);
-    m_listReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onListReply(reply); });
+    m_list->get(endpointPath(QStringLiteral("/json/list")).path(QUrl::FullyEncoded).toLatin1(),
+                m_settings.listTimeOutMs);
 }
 
-void DevToolsBrowserWindows::onListReply(QNetworkReply* reply)
+void DevToolsBrowserWindows::onListAnswer(DevToolsListClient::Outcome outcome, int status,
+                                          const QByteArray& body)
 {
-    reply->deleteLater();
-    if (m_listReply == reply)
-        m_listReply = nullptr;
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError) {
+    if (outcome == DevToolsListClient::Outcome::Refused) {
         // No browser, no windows.
         m_state = State::Unreachable;
         m_lastBody.clear();
         takePicture({});
-    } else if (error != QNetworkReply::NoError ||
-               reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+    } else if (outcome != DevToolsListClient::Outcome::Answered || status != 200) {
+        ++m_version;
         m_state = State::Unreadable;
         m_lastBody.clear();
-    } else {
-        const QByteArray body = reply->readAll();
+    } else if (m_state != State::Answering || body != m_lastBody || m_unsettled) {
         // The browser repeats itself between changes; the same answer is the same picture.
-        if (m_state != State::Answering || body != m_lastBody || m_unsettled) {
-            const std::optional<QList<devtools::Target>> targets = devtools::ParseTargetList(body);
-            if (targets) {
-                m_state = State::Answering;
-                m_lastBody = body;
-                takePicture(*targets);
-            } else {
-                m_state = State::Unreadable;
-                m_lastBody.clear();
-            }
+        const std::optional<QList<devtools::Target>> targets = devtools::ParseTargetList(body);
+        if (targets) {
+            m_state = State::Answering;
+            m_lastBody = body;
+            takePicture(*targets);
+        } else {
+            ++m_version;
+            m_state = State::Unreadable;
+            m_lastBody.clear();
         }
     }
     Q_EMIT listAnswered();
@@ -194,6 +190,7 @@ void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
     m_pages = std::move(pages);
     m_byId = std::move(byId);
     m_unsettled = unsettled;
+    ++m_version;
 }
 
 // ---------------------------------------------------------------------------
@@ -305,6 +302,7 @@ void DevToolsBrowserWindows::adopt(const std::shared_ptr<DevToolsPage>& page, co
     page->open = true;
     // The next list carries the page on in this very object.
     m_byId.insert(target.id, page);
+    ++m_version;
     if (!page->queuedAddress.isEmpty()) {
         const QString address = page->queuedAddress;
         page->queuedAddress.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserWindows.h"
+#include "DevToolsListClient.h"
 #include "DevToolsTargets.h"
 
 #include <QByteArray>
@@ -64,13 +65,14 @@ public:
     int Count() override;
     BrowserRef Item(int index) override;
     void refresh() override;
+    quint64 pictureVersion() const override { return m_version; }
     BrowserRef CreateWindow() override;
     bool SendSystemCommand(quint32 hwnd, quint16 command) override;
 
     const Settings& settings() const { return m_settings; }
     // The arguments a browser started here gets after its own.
     QStringList browserArguments() const;
-    bool listInFlight() const { return m_listReply != nullptr; }
+    bool listInFlight() const { return m_list->busy(); }
     bool browserStarting() const { return m_starting; }
 
     void navigate(const DevToolsPage& page, const QString& address);
@@ -90,7 +92,7 @@ private:
 
     QUrl endpointPath(const QString& path) const;
     QNetworkReply* get(const QUrl& url, int timeOutMs);
-    void onListReply(QNetworkReply* reply);
+    void onListAnswer(DevToolsListClient::Outcome outcome, int status, const QByteArray& body);
     void takePicture(const QList<devtools::Target>& targets);
     void takeLocation(DevToolsPage& page, const devtools::Target& target);
     quint32 handleFor(const QString& id);
@@ -105,9 +107,10 @@ private:
 
     Settings m_settings;
     QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_listReply;
+    DevToolsListClient* m_list = nullptr;
     State m_state = State::Unknown;
     QByteArray m_lastBody;
+    quint64 m_version = 1;
     bool m_unsettled = false; // a page waits for its title: the same answer is news
 
     QList<std::shared_ptr<DevToolsPage>> m_pages;         // the latest picture, in order

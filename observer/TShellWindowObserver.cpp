@@ -60,6 +60,11 @@ void TShellWindowObserver::ScanWindows()
     freeRetired();
     if (!m_windows)
         return;
+    const quint64 version = m_windows->pictureVersion();
+    if (version != 0 && version == m_quietVersion)
+        return;
+    m_quietVersion = 0;
+    m_eventRaised = false;
     try {
         const int n = m_windows->Count();
         for (int i = 0; i < n; ++i) {
@@ -67,6 +72,8 @@ void TShellWindowObserver::ScanWindows()
             CheckBrowser();
         }
         PruneEntries();
+        if (!m_eventRaised)
+            m_quietVersion = version;
     } catch (const BrowserCallError&) {
         // A pass that fails ends quietly; the next tick starts afresh.
     }
@@ -121,6 +128,7 @@ void TShellWindowObserver::AddEntry(const QString& url, const QString& title, qu
     entry->Title = title;
     entry->Browser = CurrentBrowser;
     m_entries.append(entry);
+    m_eventRaised = true;
     Q_EMIT OnChangedNumber(this, int(m_entries.size()));
     LogEntry(entry);
 }
@@ -129,6 +137,7 @@ void TShellWindowObserver::LogEntry(TShellWindow* entry)
 {
     const QString line = shellwindows::EntryLine(*entry, m_delimiter, shellwindows::EntryDateTime(m_clock()));
     m_entryLog.append(line);
+    m_eventRaised = true;
     Q_EMIT OnAddedEntry(this, entry, line);
 }
 
@@ -163,8 +172,10 @@ void TShellWindowObserver::PruneEntries()
             m_retired.append(entry);
         }
     }
-    if (removed)
+    if (removed) {
+        m_eventRaised = true;
         Q_EMIT OnChangedNumber(this, int(m_entries.size()));
+    }
 }
 
 void TShellWindowObserver::freeRetired()

@@ -24,6 +24,8 @@
 //   a pointer that the owner keeps in a list row stays valid until the owner
 //   has handled OnChangedNumber.
 // - ReplaceAll with an empty pattern leaves the text as it is.
+// - A collection that can tell that its picture is unchanged since a pass that
+//   raised no event is not walked again: that pass would be quiet too.
 class TShellWindowObserver : public QObject
 {
     Q_OBJECT
@@ -101,4 +103,8 @@ private:
     QTimer* m_pollTimer = nullptr;
     BrowserRef CurrentBrowser;
     std::function<QDateTime()> m_clock;
+    // The picture a complete pass found nothing new in: the same picture
+    // again would give the same quiet pass, so it is not walked twice.
+    quint64 m_quietVersion = 0;
+    bool m_eventRaised = false;
 };

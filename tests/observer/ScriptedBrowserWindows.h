@@ -77,6 +77,7 @@ public:
         return items.value(index);
     }
     void refresh() override { ++refreshes; }
+    quint64 pictureVersion() const override { return version; }
     BrowserRef CreateWindow() override
     {
         if (failCreate)
@@ -97,6 +98,7 @@ public:
     bool failCreate = false;
     int countCalls = 0;
     int refreshes = 0;
+    quint64 version = 0;
     QList<std::shared_ptr<ScriptedBrowser>> created;
     QList<QPair<quint32, quint16>> commands;
 };

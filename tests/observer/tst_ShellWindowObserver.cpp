@@ -74,6 +74,7 @@ private Q_SLOTS:
     void failingCalls_data();
     void failingCalls();
     void activeGatesTheTimer();
+    void unchangedPictureNotWalkedAgain();
 
     void replaceAll_data();
     void replaceAll();
@@ -349,6 +350,31 @@ void tst_ShellWindowObserver::activeGatesTheTimer()
     QCOMPARE(m_windows->countCalls, calls);
     QCOMPARE(m_observer->Entries().size(), 1);
     QCOMPARE(m_observer->EntryLog().size(), 1);
+}
+
+void tst_ShellWindowObserver::unchangedPictureNotWalkedAgain()
+{
+    m_windows->version = 7;
+    auto a = m_windows->add(QStringLiteral("http://a/"), QStringLiteral("A"), 1);
+    m_observer->ScanWindows(); // adds: not quiet
+    m_observer->ScanWindows(); // quiet
+    const int calls = m_windows->countCalls;
+    a->url = QStringLiteral("http://b/");
+    m_observer->ScanWindows();
+    QCOMPARE(m_windows->countCalls, calls);
+    QCOMPARE(m_observer->Entries().first()->URL, QStringLiteral("http://a/"));
+    m_windows->version = 8;
+    m_observer->ScanWindows();
+    QCOMPARE(m_observer->Entries().first()->URL, QStringLiteral("http://b/"));
+
+    // Browsers that share a handle overwrite each other every pass: such a
+    // pass is never quiet, so the same picture is walked again.
+    m_windows->add(QStringLiteral("http://c/"), QStringLiteral("C"), 1);
+    m_windows->version = 9;
+    m_observer->ScanWindows();
+    const qsizetype lines = m_observer->EntryLog().size();
+    m_observer->ScanWindows();
+    QCOMPARE(m_observer->EntryLog().size(), lines + 2);
 }
 
 void tst_ShellWindowObserver::replaceAll_data()
