@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,7 +207,18 @@ void tst_ImportConverters::wordDocumentKeepsLinks()
     if (soffice.isEmpty() || !QFile::exists(docx))
         QSKIP("needs LibreOffice and the document corpus");
     QTemporaryDir dir;
-    // A name with blanks and quotes, and one that looks like an option.
+    // A temporary folder with a blank in its name (LibreOffice once hung on
+    // such a profile address), and a document name with blanks and quotes
+    // that looks like an option.
+    QVERIFY(QDir(dir.path()).mkdir("temp folder"));
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath("temp folder").toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
     const QString path = dir.filePath("--my \"links\" doc.docx");
     QVERIFY(QFile::copy(docx, path));
     QTextDocument document;
