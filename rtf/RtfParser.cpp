@@ -446,9 +446,15 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         // The note's text is left out; its mark stays, numbered when the
         // file has no \chftn of its own before it.
         if (g.dest == Dest::Body && !m_footnoteMarked)
-            deliver(QString::number(++m_footnotes));
+            deliver(nextNoteMark(std::string_view(p, size_t(qMin<qsizetype>(end - p, 7))) == "\\ftnalt"));
         m_footnoteMarked = false;
         return skipGroup(p, end);
+    case Kw::FootnoteFormat:
+        m_footnoteStyle = QByteArray(word.data() + 4, qsizetype(word.size() - 4));
+        break;
+    case Kw::EndnoteFormat:
+        m_endnoteStyle = QByteArray(word.data() + 5, qsizetype(word.size() - 5));
+        break;
     case Kw::Skip:
         return skipGroup(p, end);
 
@@ -515,7 +521,11 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         break;
     case Kw::Chftn:
         if (g.dest == Dest::Body) {
-            deliver(QString::number(++m_footnotes));
+            // Whether the note is an endnote is said by the note that follows.
+            const std::string_view ahead(p, size_t(qMin<qsizetype>(end - p, 80)));
+            const size_t note = ahead.find("\\footnote");
+            const bool endnote = note != std::string_view::npos && ahead.substr(note + 9, 7) == "\\ftnalt";
+            deliver(nextNoteMark(endnote));
             m_footnoteMarked = true;
         }
         break;
@@ -758,6 +768,30 @@ void RtfParser::flushRun()
     repairSurrogates(m_run);
     m_builder.insertText(m_run, charFormat(m_runProps), m_runPara);
     m_run.clear();
+}
+
+QString RtfParser::nextNoteMark(bool endnote)
+{
+    const int n = endnote ? ++m_endnotes : ++m_footnotes;
+    const QByteArray& style = endnote ? m_endnoteStyle : m_footnoteStyle;
+    if (style == "alc" || style == "auc") {
+        QString letters;
+        for (int v = n; v > 0; v = (v - 1) / 26)
+            letters.prepend(QChar(u'a' + (v - 1) % 26));
+        return style == "auc" ? letters.toUpper() : letters;
+    }
+    if ((style == "rlc" || style == "ruc") && n < 4000) {
+        static const std::pair<int, const char*> numerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        int v = n;
+        for (const auto& [value, text] : numerals)
+            for (; v >= value; v -= value)
+                roman += QLatin1String(text);
+        return style == "ruc" ? roman.toUpper() : roman;
+    }
+    return QString::number(n);
 }
 
 void RtfParser::endParagraphMarks()

@@ -114,6 +114,7 @@ private:
     void finishFontName();
     void finishPicture();
     void endParagraphMarks();
+    QString nextNoteMark(bool endnote);
 
     Group& group() { return m_groups.back(); }
     int depth() const { return int(m_groups.size()) - 1 + m_overflow; }
@@ -141,6 +142,9 @@ private:
     int m_skippedPictures = 0;
     int m_rowCells = 0;
     int m_footnotes = 0;
+    int m_endnotes = 0;
+    QByteArray m_footnoteStyle = "ar"; // numbering: ar, alc, auc, rlc, ruc
+    QByteArray m_endnoteStyle = "rlc";
     bool m_footnoteMarked = false; // a \chftn stands before the next footnote
     bool m_paraHasMark = false;    // the paragraph's list mark has been read
     bool m_bulletLevel = false;    // \pnlvlblt in the current \pn group

@@ -143,6 +143,12 @@ void tst_RtfReader::text_data()
     QTest::newRow("footnote keeps its mark, not its text")
         << QByteArray("Body{\\super\\chftn}{\\footnote{\\super\\chftn} NOTE}.") << "Body1.";
     QTest::newRow("unmarked footnote gets a number") << QByteArray("Text.{\\footnote note}") << "Text.1";
+    QTest::newRow("endnotes counted apart, lower roman")
+        << QByteArray("A{\\super\\chftn}{\\footnote\\ftnalt {\\chftn} x}B{\\super\\chftn}{\\footnote y}"
+                      "C{\\super\\chftn}{\\footnote\\ftnalt z}D{\\footnote\\ftnalt w}")
+        << "AiB1CiiDiii";
+    QTest::newRow("numbering styles")
+        << QByteArray("\\ftnnauc\\aftnnar A{\\footnote x}B{\\footnote\\ftnalt y}") << "AAB1";
     QTest::newRow("field result") << QByteArray("{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}") << "3";
     QTest::newRow("metafile picture leaves no text")
         << QByteArray("a{\\pict\\wmetafile8\\picw10\\pich10 0100090000}b") << "ab";
