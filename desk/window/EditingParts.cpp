@@ -1,0 +1,16 @@
+#include "EditingParts.h"
+
+#include <QPrinter>
+
+namespace desk {
+
+QPrinter* EditingParts::printer()
+{
+    if (m_outsidePrinter)
+        return m_outsidePrinter;
+    if (!m_ownPrinter)
+        m_ownPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    return m_ownPrinter.get();
+}
+
+} // namespace desk

@@ -1,0 +1,279 @@
+#include "ExchangeFolder.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+using desk::TfrmMain;
+
+namespace {
+
+// Really starts the program, as the desk does outside tests.
+class ProcessLauncher : public RecordingLauncher
+{
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        RecordingLauncher::startDetached(program, arguments);
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
+// Plays the converter inside the test: writes the result, then the signal, a
+// little later, the way the converter program does.
+class FakeConverterLauncher : public RecordingLauncher
+{
+public:
+    QByteArray result = "{\\rtf1\\ansi {\\b Converted} text\\par}";
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        RecordingLauncher::startDetached(program, arguments);
+        QTimer::singleShot(300, [this] {
+            QFile rtf(ExchangeFilePath("Result.rtf"));
+            if (rtf.open(QIODevice::WriteOnly))
+                rtf.write(result);
+            rtf.close();
+            QFile signal(ExchangeFilePath("Result.000"));
+            if (signal.open(QIODevice::WriteOnly))
+                signal.write("done\r\n");
+        });
+        return true;
+    }
+};
+
+QStringList exchangeFiles()
+{
+    return QDir(ExchangeFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+// Opening a document into the source pane: directly, or through the converter
+// program and the exchange folder.
+class tst_OpenDocument : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void filterDecidesTheLoader_data();
+    void filterDecidesTheLoader();
+    void cancelLeavesThePane();
+    void unreadableFileReported();
+    void wordFilterGoesThroughTheConverter();
+    void realWordDocument();
+    void missingConverterReportedAtOnce();
+    void converterWithoutSignalEndsWithAMessage();
+
+private:
+    void open(const QString& path, int filter);
+    QTextEdit* source() const { return m_window->findChild<QTextEdit*>("Memo1"); }
+    void makeWindow(Launcher* launcher = nullptr, const QString& programDir = {});
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_OpenDocument::init()
+{
+    m_env = std::make_unique<TestEnvironment>(QProcessEnvironment::systemEnvironment());
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void tst_OpenDocument::cleanup()
+{
+    m_window.reset();
+    m_env.reset();
+    m_dir.reset();
+}
+
+void tst_OpenDocument::makeWindow(Launcher* launcher, const QString& programDir)
+{
+    if (launcher)
+        m_env->env.launcher = launcher;
+    if (!programDir.isEmpty())
+        m_env->env.programDir = programDir;
+    m_window = std::make_unique<TfrmMain>(m_env->env);
+}
+
+void tst_OpenDocument::open(const QString& path, int filter)
+{
+    m_env->prompts.fileAnswers.enqueue(path);
+    m_env->prompts.filterAnswers.enqueue(filter);
+    m_window->findChild<QToolButton*>("OpenBtn")->click();
+}
+
+void tst_OpenDocument::filterDecidesTheLoader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("text") << "a.txt" << QByteArray("first\r\nsecond") << 1 << "first\nsecond" << false;
+    QTest::newRow(".doc under the text filter")
+        << "letter.doc" << QByteArray("plain words") << 1 << "plain words" << false;
+    QTest::newRow("rich text") << "b.rtf" << QByteArray("{\\rtf1\\ansi {\\b Bold} rest\\par}") << 2
+                               << "Bold rest" << true;
+    QTest::newRow("rich text under all files")
+        << "c.any" << QByteArray("{\\rtf1\\ansi {\\b Bold} rest\\par}") << 5 << "Bold rest" << true;
+    QTest::newRow("UTF-16 with its mark") << "d.txt"
+                                          << QByteArray("\xFF\xFE"
+                                                        "G\0r\0\xFC\0\xDF\0"
+                                                        "e\0",
+                                                        12)
+                                          << 1 << "Gr\u00fc\u00dfe" << false;
+    QTest::newRow("UTF-8 without a mark")
+        << "e.txt" << QByteArray("caf\xC3\xA9 \xE6\x97\xA5") << 1 << "caf\u00e9 \u65e5" << false;
+    QTest::newRow("empty file") << "f.txt" << QByteArray() << 5 << "" << false;
+}
+
+void tst_OpenDocument::filterDecidesTheLoader()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, filter);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    makeWindow();
+    writeFile(m_dir->filePath(name), content);
+    writeFile(ExchangeFilePath("Result.000"), "old signal");
+    source()->setPlainText("earlier text");
+    open(m_dir->filePath(name), filter);
+
+    QVERIFY(m_env->launcher.started.isEmpty());
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown.first().kind, "open");
+    // Three empty lines follow every opened document.
+    QCOMPARE(source()->toPlainText(), text + "\n\n\n");
+    QCOMPARE(source()->document()->blockCount(), text.count(u'\n') + 4);
+    QVERIFY(source()->document()->isModified());
+    const QTextBlock first = source()->document()->firstBlock();
+    QCOMPARE(!first.begin().atEnd() && first.begin().fragment().charFormat().fontWeight() >= QFont::Bold,
+             bold);
+    QVERIFY(exchangeFiles().isEmpty());
+}
+
+void tst_OpenDocument::cancelLeavesThePane()
+{
+    makeWindow();
+    source()->setPlainText("keep me");
+    m_window->Opensourcefile1Click();
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown.first().filters.size(), 5);
+    QCOMPARE(source()->toPlainText(), "keep me");
+}
+
+void tst_OpenDocument::unreadableFileReported()
+{
+    makeWindow();
+    source()->setPlainText("keep me");
+    open(m_dir->filePath("missing.txt"), 1);
+    QCOMPARE(m_env->prompts.messageTexts().size(), 1);
+    QVERIFY(m_env->prompts.messageTexts().first().startsWith("Cannot open"));
+    QCOMPARE(source()->toPlainText(), "keep me");
+}
+
+void tst_OpenDocument::wordFilterGoesThroughTheConverter()
+{
+    FakeConverterLauncher launcher;
+    makeWindow(&launcher);
+    // The path reaches the converter as one argument, blanks and quotes included.
+    const QString path = m_dir->filePath("my \"notes\".txt");
+    writeFile(path, "plain text that the converter reads");
+    writeFile(ExchangeFilePath("Result.rtf"), "{\\rtf1 stale result\\par}");
+    source()->setPlainText("earlier text");
+    open(path, 3);
+
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started.first().first, QStringLiteral(PARLOMAT_BIN_DIR "/Converter"));
+    QCOMPARE(launcher.started.first().second, QStringList{path});
+    QCOMPARE(source()->toPlainText(), "Converted text\n\n\n");
+    QVERIFY(source()->document()->firstBlock().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    QVERIFY(exchangeFiles().isEmpty());
+    QVERIFY(m_env->prompts.messageTexts().isEmpty());
+}
+
+void tst_OpenDocument::realWordDocument()
+{
+    const QString docx = QStringLiteral(PARLOMAT_CORPUS_DIR "/docx/pandoc__links.docx");
+    const QString converter = QStringLiteral(PARLOMAT_BIN_DIR "/Converter");
+    if (QStandardPaths::findExecutable("soffice").isEmpty() || !QFile::exists(docx) ||
+        !QFile::exists(converter))
+        QSKIP("needs LibreOffice, the document corpus and the Converter program");
+    ProcessLauncher launcher;
+    makeWindow(&launcher);
+    const QString path = m_dir->filePath("links document.docx");
+    QVERIFY(QFile::copy(docx, path));
+    open(path, 3);
+
+    QCOMPARE(launcher.started.size(), 1);
+    QVERIFY2(m_env->prompts.messageTexts().isEmpty(), qPrintable(m_env->prompts.messageTexts().join('\n')));
+    const QString text = source()->toPlainText();
+    QVERIFY2(text.contains("link"), qPrintable(text));
+    QVERIFY(text.endsWith("\n\n\n"));
+    QStringList targets;
+    for (QTextBlock block = source()->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                targets << it.fragment().charFormat().anchorHref();
+    QVERIFY2(targets.contains("http://google.com"), qPrintable(targets.join(' ')));
+    QVERIFY(exchangeFiles().isEmpty());
+}
+
+void tst_OpenDocument::missingConverterReportedAtOnce()
+{
+    ProcessLauncher launcher;
+    makeWindow(&launcher, m_dir->filePath("no programs here"));
+    writeFile(m_dir->filePath("page.htm"), "<p>page</p>");
+    source()->setPlainText("keep me");
+    open(m_dir->filePath("page.htm"), 4);
+
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(m_env->prompts.messageTexts().size(), 1);
+    QVERIFY(m_env->prompts.messageTexts().first().contains("could not be started"));
+    QCOMPARE(source()->toPlainText(), "keep me");
+    QVERIFY(exchangeFiles().isEmpty());
+}
+
+void tst_OpenDocument::converterWithoutSignalEndsWithAMessage()
+{
+    // A stand-in that ends at once without the signal; half a result turns up meanwhile.
+    const QString programs = m_dir->filePath("programs");
+    QVERIFY(QDir().mkpath(programs));
+    const QString standIn = programs + "/Converter";
+    writeFile(standIn, "#!/bin/sh\nexit 0\n");
+    QTimer::singleShot(200, [] { writeFile(ExchangeFilePath("Result.rtf"), "{\\rtf1 half"); });
+    QVERIFY(QFile::setPermissions(standIn, QFile::permissions(standIn) | QFileDevice::ExeOwner));
+    ProcessLauncher launcher;
+    makeWindow(&launcher, programs);
+    m_window->ConversionTimeoutMs = 1500;
+    writeFile(m_dir->filePath("letter.doc"), "not really Word");
+    open(m_dir->filePath("letter.doc"), 3);
+
+    QCOMPARE(m_env->prompts.messageTexts().size(), 1);
+    QVERIFY(m_env->prompts.messageTexts().first().contains("could not be converted"));
+    QCOMPARE(source()->toPlainText(), "\n\n\n");
+    QVERIFY2(exchangeFiles().isEmpty(), qPrintable(exchangeFiles().join(' ')));
+}
+
+QTEST_MAIN(tst_OpenDocument)
+#include "tst_OpenDocument.moc"
