@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using desk::DeskEdition;
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void secondLanguageTestsReadInstallLanguage();
     void preferencesWithoutCredentials();
     void captionsOfItsOwnTable();
+    void pageTranslatedByLocalService();
 };
 
 void tst_Parlonet::opensInWebView()
@@ -199,6 +204,52 @@ void tst_Parlonet::captionsOfItsOwnTable()
     QCOMPARE(window.InterfaceLanguage, QStringLiteral("French"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web 9.27"));
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("N1"))->text(), QStringLiteral("&Fichier"));
+}
+
+void tst_Parlonet::pageTranslatedByLocalService()
+{
+    const QString program = QStringLiteral(PARLOMAT_BIN_DIR "/Parloserv");
+    if (!QFileInfo::exists(program))
+        QSKIP("Parloserv is not built");
+    LoopbackHttpServer site;
+    site.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response page;
+        page.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+        page.body = "<html><body><p>The house is big.</p></body></html>";
+        return page;
+    });
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QProcess service;
+    service.start(program, {QStringLiteral("--port"), QString::number(port)});
+    QVERIFY(service.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(service.readAllStandardOutput().contains("listening") || [port] {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(200);
+    }(), 20000);
+
+    TestEnvironment t;
+    t.writeDataFile(QStringLiteral("Services.ini"),
+                    "[PageServices]\nHost5=127.0.0.1:" + QByteArray::number(port) + "\n");
+    TfrmMain window(DeskEdition::web(), t.env);
+    window.findChild<QComboBox*>(QStringLiteral("CB1"))->setCurrentIndex(0); // English
+    window.CB1Change();
+    window.findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(3); // Spanish
+    window.CB2Change();
+    window.findChild<QComboBox*>(QStringLiteral("URLs"))->setEditText(site.url(QStringLiteral("/a.html")).toString());
+    auto* browser = window.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    window.GoBtnClick();
+    QVERIFY(loaded.wait(60000));
+    QString text;
+    browser->page()->toPlainText([&text](const QString& t) { text = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+    QVERIFY2(text.contains(QStringLiteral("casa")), qPrintable(text));
+    service.terminate();
+    QVERIFY(service.waitForFinished(10000));
 }
 
 int main(int argc, char** argv)
