@@ -118,7 +118,8 @@ int CodePageDecoder::codePageForCharset(int charset)
 bool CodePageDecoder::isDoubleBytePage(int codePage)
 {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361 ||
-           codePage == 10001 || codePage == 10002 || codePage == 10003 || codePage == 10008;
+           codePage == 10001 || codePage == 10002 || codePage == 10003 || codePage == 10008 ||
+           codePage == 54936 || codePage == 65001;
 }
 
 QByteArray CodePageDecoder::iconvName(int codePage)
@@ -146,6 +147,8 @@ QByteArray CodePageDecoder::iconvName(int codePage)
         return "ASCII";
     case 28591:
         return "ISO-8859-1";
+    case 54936:
+        return "GB18030";
     case 65001:
         return "UTF-8";
     default:

@@ -127,6 +127,8 @@ void tst_RtfReader::text_data()
     QTest::newRow("GBK") << QByteArray("{\\f4 \\'c4\\'e3\\'ba\\'c3}") << QString::fromUtf8("你好");
     QTest::newRow("Korean") << QByteArray("{\\f5 \\'c7\\'d1}") << QString::fromUtf8("한");
     QTest::newRow("Big5") << QByteArray("{\\f6 \\'a4\\'a4}") << QString::fromUtf8("中");
+    QTest::newRow("UTF-8 code page") << QByteArray("{\\ansicpg65001 \\'e4\\'bd\\'a0}")
+                                     << QString::fromUtf8("你");
     QTest::newRow("lone lead byte") << QByteArray("{\\f2 a\\'82}b") << "ab";
     QTest::newRow("Symbol font") << QByteArray("{\\f3 \\'61\\'b7}") << QString::fromUtf8("α•");
     QTest::newRow("unicode with one fallback")
