@@ -79,6 +79,7 @@ private Q_SLOTS:
     void unreadableFileReported();
     void wordFilterGoesThroughTheConverter();
     void realWordDocument();
+    void realHtmlPage();
     void missingConverterReportedAtOnce();
     void converterWithoutSignalEndsWithAMessage();
 
@@ -236,6 +237,29 @@ void tst_OpenDocument::realWordDocument()
             if (it.fragment().charFormat().isAnchor())
                 targets << it.fragment().charFormat().anchorHref();
     QVERIFY2(targets.contains("http://google.com"), qPrintable(targets.join(' ')));
+    QVERIFY(exchangeFiles().isEmpty());
+}
+
+void tst_OpenDocument::realHtmlPage()
+{
+    const QString converter = QStringLiteral(PARLOMAT_BIN_DIR "/Converter");
+    if (!QFile::exists(converter))
+        QSKIP("needs the Converter program");
+    ProcessLauncher launcher;
+    makeWindow(&launcher);
+    const QString path = m_dir->filePath("page.HTML");
+    writeFile(path, "<html><body><p>Hello <a href=\"http://example.org/x\">there</a></p>"
+                    "<p>caf\xC3\xA9 &amp; more</p></body></html>");
+    open(path, 4);
+
+    QVERIFY2(m_env->prompts.messageTexts().isEmpty(), qPrintable(m_env->prompts.messageTexts().join('\n')));
+    const QString text = source()->toPlainText();
+    QVERIFY2(text.startsWith("Hello there\ncaf\u00e9 & more"), qPrintable(text));
+    QVERIFY(text.endsWith("\n\n\n"));
+    bool linked = false;
+    for (auto it = source()->document()->firstBlock().begin(); !it.atEnd(); ++it)
+        linked |= it.fragment().charFormat().anchorHref() == "http://example.org/x";
+    QVERIFY(linked);
     QVERIFY(exchangeFiles().isEmpty());
 }
 
