@@ -88,8 +88,19 @@ void RtfDocumentBuilder::enterContent(const RtfParaProps& para)
         return;
     }
     if (!m_table) {
-        const int columns = qBound(1, m_columnHint, kMaxColumns);
+        const int columns = qBound(1, int(m_cellRights.size()), kMaxColumns);
         QTextTableFormat format;
+        QList<QTextLength> widths;
+        for (qsizetype i = 0; i < m_cellRights.size() && i < kMaxColumns; ++i) {
+            const int width = m_cellRights.at(i) - (i > 0 ? m_cellRights.at(i - 1) : 0);
+            if (width <= 0 || width > 31680) { // not between 0 and 22 inches: no widths at all
+                widths.clear();
+                break;
+            }
+            widths.append(QTextLength(QTextLength::FixedLength, width / kTwipsPerPixel));
+        }
+        if (!widths.isEmpty())
+            format.setColumnWidthConstraints(widths);
         format.setBorder(1);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setCellPadding(2);
@@ -104,8 +115,8 @@ void RtfDocumentBuilder::enterContent(const RtfParaProps& para)
         m_table->appendRows(1);
         ++m_row;
         m_column = 0;
-        if (m_columnHint > m_table->columns())
-            m_table->appendColumns(qMin(m_columnHint, kMaxColumns) - m_table->columns());
+        if (m_cellRights.size() > m_table->columns())
+            m_table->appendColumns(qMin(int(m_cellRights.size()), kMaxColumns) - m_table->columns());
         m_rowEnded = m_cellEnded = false;
         m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
     } else if (m_cellEnded) {

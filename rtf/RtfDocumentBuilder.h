@@ -33,8 +33,9 @@ public:
     void endParagraph(const RtfParaProps& para);
     void endCell(const RtfParaProps& para);
     void endRow();
-    // The number of cells the current row definition declares (\cellx).
-    void setColumnHint(int columns) { m_columnHint = columns; }
+    // The right edges of the cells the current row definition declares
+    // (\cellx, twips): how many columns a new table has, and how wide.
+    void setRowDefinition(const QList<int>& cellRights) { m_cellRights = cellRights; }
     void finish(const RtfParaProps& para);
 
     int imageCount() const { return m_images; }
@@ -52,6 +53,6 @@ private:
     int m_column = 0;
     bool m_rowEnded = false;
     bool m_cellEnded = false;
-    int m_columnHint = 0;
+    QList<int> m_cellRights;
     int m_images = 0;
 };

@@ -513,11 +513,14 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         break;
     case Kw::Trowd:
         if (!g.nestedTableProps && para.tableLevel <= 1)
-            m_rowCells = 0;
+            m_rowCells.clear();
         break;
     case Kw::CellX:
-        if (!g.nestedTableProps && para.tableLevel <= 1)
-            m_builder.setColumnHint(++m_rowCells);
+        if (!g.nestedTableProps && para.tableLevel <= 1) {
+            if (m_rowCells.size() < 64)
+                m_rowCells.append(param);
+            m_builder.setRowDefinition(m_rowCells);
+        }
         break;
     case Kw::Chftn:
         if (g.dest == Dest::Body) {

@@ -140,7 +140,7 @@ private:
     Picture m_picture;
     qint64 m_pictureBytes = 0;
     int m_skippedPictures = 0;
-    int m_rowCells = 0;
+    QList<int> m_rowCells; // right edges of the current row's cells (\cellx), twips
     int m_footnotes = 0;
     int m_endnotes = 0;
     QByteArray m_footnoteStyle = "ar"; // numbering: ar, alc, auc, rlc, ruc

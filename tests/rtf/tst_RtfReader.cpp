@@ -235,7 +235,7 @@ void tst_RtfReader::paragraphFormats()
 void tst_RtfReader::tables()
 {
     QTextDocument document;
-    read(kHeader + "Before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B1\\par B2\\cell\\row"
+    read(kHeader + "Before\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl A\\cell B1\\par B2\\cell\\row"
                    "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl C\\cell D\\cell E\\cell\\row"
                    "\\pard After}",
          document);
@@ -246,6 +246,10 @@ void tst_RtfReader::tables()
     QVERIFY(table);
     QCOMPARE(table->rows(), 2);
     QCOMPARE(table->columns(), 3); // the wider second row adds a column
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 3); // from the first row's definition, and one for the added column
+    QCOMPARE(widths.at(0), QTextLength(QTextLength::FixedLength, 100));
+    QCOMPARE(widths.at(1), QTextLength(QTextLength::FixedLength, 200));
     auto cellText = [&](int r, int c) {
         QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
         cursor.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
