@@ -59,6 +59,9 @@ TfrmMain::TfrmMain(const Environment& environment, const QStringList& arguments,
     setWindowTitle(QStringLiteral("Format Converters"));
     setFixedSize(215, 23);
     setAutoFillBackground(true);
+    QPalette strip = palette();
+    strip.setColor(QPalette::Window, QColor(0x3A, 0x6E, 0xA5)); // the classic desktop colour
+    setPalette(strip);
 
     StaticText1 = new QLabel(QStringLiteral("           Conversion in progress .......      "), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
