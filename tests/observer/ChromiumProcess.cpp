@@ -114,12 +114,17 @@ int ChromiumProcess::pageCount()
 
 void ChromiumProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    stop(m_process);
+}
+
+void ChromiumProcess::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
         return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
     }
 }
 

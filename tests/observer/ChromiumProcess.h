@@ -34,6 +34,7 @@ public:
 
     // SIGTERM, then SIGKILL if it lingers.
     void stop();
+    static void stop(QProcess& process);
     // SIGKILL at once, as a crash would.
     void kill();
 

@@ -23,11 +23,7 @@ public:
     ~ProcessLauncher() override
     {
         for (QProcess* p : processes) {
-            p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
+            ChromiumProcess::stop(*p);
             delete p;
         }
     }
