@@ -32,21 +32,34 @@ inline int hexValue(char c)
 }
 
 // Unpaired surrogates (a \u escape cut in half) become U+FFFD, so the
-// document never holds text that is not valid UTF-16.
-void repairSurrogates(QString& text)
+// document never holds text that is not valid UTF-16; so do the characters
+// QTextDocument keeps for itself (frame marks, the object character), which
+// would break its structure and lose the text around them. Control
+// characters other than tab and line end are dropped.
+void sanitizeText(QString& text)
 {
     const qsizetype n = text.size();
     QChar* d = text.data();
+    qsizetype out = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (d[i].isHighSurrogate()) {
-            if (i + 1 < n && d[i + 1].isLowSurrogate())
-                ++i;
-            else
-                d[i] = QChar(QChar::ReplacementCharacter);
-        } else if (d[i].isLowSurrogate()) {
-            d[i] = QChar(QChar::ReplacementCharacter);
+        QChar c = d[i];
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate()) {
+            if (i + 1 < n && d[i + 1].isLowSurrogate()) {
+                d[out++] = c;
+                d[out++] = d[++i];
+                continue;
+            }
+            c = QChar(QChar::ReplacementCharacter);
+        } else if (c.isLowSurrogate() || u == 0xFDD0 || u == 0xFDD1 ||
+                   u == QChar::ObjectReplacementCharacter) {
+            c = QChar(QChar::ReplacementCharacter);
+        } else if (u < 0x20 && u != u'\t' && u != u'\n') {
+            continue;
         }
+        d[out++] = c;
     }
+    text.truncate(out);
 }
 
 } // namespace
@@ -768,7 +781,7 @@ void RtfParser::flushRun()
 {
     if (m_run.isEmpty())
         return;
-    repairSurrogates(m_run);
+    sanitizeText(m_run);
     m_builder.insertText(m_run, charFormat(m_runProps), m_runPara);
     m_run.clear();
 }

@@ -59,7 +59,9 @@ void RtfReader::read(const QByteArray& data, QTextDocument* document)
         QString text = decodePlainText(data);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(u'\r', u'\n');
-        text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+        for (QChar& c : text)
+            if (c.unicode() == 0 || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+                c = QChar(QChar::ReplacementCharacter); // characters the document keeps for itself
         document->setPlainText(text);
     }
     document->setUndoRedoEnabled(undo);

@@ -137,6 +137,9 @@ void tst_RtfReader::text_data()
     QTest::newRow("uc0 skips none") << QByteArray("\\uc0\\u233 x") << QString::fromUtf8("éx");
     QTest::newRow("fallback skip stops at a group end") << QByteArray("{\\u233}x") << QString::fromUtf8("éx");
     QTest::newRow("surrogate pair") << QByteArray("\\u-10179?\\u-8704?") << QString::fromUtf8("😀");
+    QTest::newRow("characters the document keeps for itself")
+        << QByteArray("a\\u-560?b\\u-559?c\\u65532?d\\u12?e\\u0?f")
+        << QString::fromUtf8("a\uFFFDb\uFFFDc\uFFFDdef");
     QTest::newRow("lone surrogate") << QByteArray("a\\u-10179?b") << QString::fromUtf8("a\uFFFDb");
     QTest::newRow("hidden text") << QByteArray("shown{\\v hidden}\\v gone\\v0 !") << "shown!";
     QTest::newRow("header, footer, info, stylesheet")
