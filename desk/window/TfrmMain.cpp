@@ -206,7 +206,7 @@ void TfrmMain::createControls()
         pane->setFont(paneDesigned);
         pane->document()->setDefaultFont(paneDesigned);
         pane->setAcceptRichText(true);
-        pane->setLineWrapMode(QTextEdit::NoWrap); // both scroll bars, as designed
+        pane->setLineWrapMode(QTextEdit::WidgetWidth); // "Auto Wrap" is on at start
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }

@@ -1,5 +1,7 @@
 #include "TfrmMain.h"
 
+#include "LocalText.h"
+
 #include "ConversionWait.h"
 #include "DocumentFilters.h"
 #include "EditingParts.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSaveFile>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
@@ -197,6 +200,20 @@ void TfrmMain::OpenBtnClick()
     EditingParts& e = *m_editing;
     if (e.converting)
         return;
+    if (!m_edition->opensThroughConverter) {
+        // The web-first edition reads every file with the pane's own loader.
+        const QStringList filters{QStringLiteral("Plain Text files (*.txt *.TXT)"),
+                                  QStringLiteral("Rich Text files (*.rtf *.RTF)"), QStringLiteral("All files(*)")};
+        int filterIndex = 1;
+        const QString path = m_env.prompts->openFileName(this, QStringLiteral("Open"), QString(), filters, &filterIndex);
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (!PaneFile::load(path, Memo1->document(), &error))
+            m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
+        Memo1->setFocus();
+        return;
+    }
     QString error;
     const QString resultPath = ExchangeFilePath(kResultFile, &error);
     const QString signalPath = ExchangeFilePath(kSignalFile, &error);
@@ -273,6 +290,23 @@ void TfrmMain::SaveBtnClick()
         e.saveFilterIndex = filterIndex;
     path = WithDefaultSuffix(path, filterIndex);
     QString error;
+    if (m_edition->savesPlainText) {
+        // The web-first edition writes plain text in the locale's encoding, without a byte-order mark.
+        bool lossless = true;
+        const QByteArray bytes =
+            EncodeLocalText(Memo2->toPlainText().replace(u'\n', QLatin1String("\r\n")), &lossless);
+        if (!lossless &&
+            m_env.prompts->message(this, QMessageBox::Warning, QStringLiteral("Warning"),
+                                   QStringLiteral("Some characters cannot be written in the %1 encoding and "
+                                                  "would be replaced. Save anyway?")
+                                       .arg(LocalEncodingName()),
+                                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            m_env.prompts->showError(this, QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+        return;
+    }
     const bool saved = SavesAsRtf(filterIndex, path) ? PaneFile::saveRtf(Memo2->document(), path, &error)
                                                      : PaneFile::saveText(Memo2->document(), path, &error);
     if (!saved)

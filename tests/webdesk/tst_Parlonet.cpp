@@ -9,13 +9,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -36,7 +36,37 @@ private Q_SLOTS:
     void preferencesWithoutCredentials();
     void captionsOfItsOwnTable();
     void pageTranslatedByLocalService();
+    void openAndSaveWithoutConverter();
 };
+
+void tst_Parlonet::openAndSaveWithoutConverter()
+{
+    TestEnvironment t;
+    TfrmMain window(DeskEdition::web(), t.env);
+    const QString source = t.dataFile(QStringLiteral("page.doc"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("plain words, caf\xc3\xa9");
+    file.close();
+    // Whatever filter is chosen, the file goes into the hidden source pane as it is.
+    t.prompts.fileAnswers.enqueue(source);
+    t.prompts.filterAnswers.enqueue(3);
+    window.OpenBtnClick();
+    QCOMPARE(t.prompts.shown.last().filters.size(), 3);
+    QCOMPARE(window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
+             QStringLiteral("plain words, café"));
+    QVERIFY(t.launcher.started.isEmpty());
+
+    auto* memo2 = window.findChild<QTextEdit*>(QStringLiteral("Memo2"));
+    memo2->setPlainText(QStringLiteral("line one\nlíne two"));
+    memo2->document()->setModified(true);
+    const QString target = t.dataFile(QStringLiteral("out.txt"));
+    t.prompts.fileAnswers.enqueue(target);
+    window.SaveBtnClick();
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("line one\r\nl\xc3\xadne two"));
+}
 
 void tst_Parlonet::opensInWebView()
 {
@@ -225,11 +255,14 @@ void tst_Parlonet::pageTranslatedByLocalService()
     QProcess service;
     service.start(program, {QStringLiteral("--port"), QString::number(port)});
     QVERIFY(service.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(service.readAllStandardOutput().contains("listening") || [port] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return socket.waitForConnected(200);
-    }(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        service.readAllStandardOutput().contains("listening") ||
+            [port] {
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, port);
+                return socket.waitForConnected(200);
+            }(),
+        20000);
 
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Services.ini"),
@@ -239,7 +272,8 @@ void tst_Parlonet::pageTranslatedByLocalService()
     window.CB1Change();
     window.findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(3); // Spanish
     window.CB2Change();
-    window.findChild<QComboBox*>(QStringLiteral("URLs"))->setEditText(site.url(QStringLiteral("/a.html")).toString());
+    window.findChild<QComboBox*>(QStringLiteral("URLs"))
+        ->setEditText(site.url(QStringLiteral("/a.html")).toString());
     auto* browser = window.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     window.GoBtnClick();

@@ -1,0 +1,18 @@
+#include "LocalText.h"
+
+#include <QStringEncoder>
+
+QByteArray EncodeLocalText(const QString& text, bool* lossless)
+{
+    QStringEncoder encoder(QStringEncoder::System, QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    if (lossless)
+        *lossless = !encoder.hasError();
+    return bytes;
+}
+
+QString LocalEncodingName()
+{
+    const QStringEncoder encoder(QStringEncoder::System);
+    return QString::fromLatin1(encoder.name());
+}
