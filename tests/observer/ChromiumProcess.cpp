@@ -37,6 +37,10 @@ QStringList ChromiumProcess::headlessFlags()
 ChromiumProcess::~ChromiumProcess()
 {
     stop();
+    // A helper process of the browser may still write into the profile for
+    // a moment after the browser itself has gone.
+    if (m_profile.isValid())
+        QTest::qWaitFor([this] { return m_profile.remove(); }, 10000);
 }
 
 bool ChromiumProcess::start(QString* error)

@@ -4,6 +4,7 @@
 #include "TForm1.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -20,12 +21,14 @@ namespace {
 class ProcessLauncher : public Launcher
 {
 public:
-    ~ProcessLauncher() override
+    ~ProcessLauncher() override { stopAll(); }
+    void stopAll()
     {
         for (QProcess* p : processes) {
             ChromiumProcess::stop(*p);
             delete p;
         }
+        processes.clear();
     }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
@@ -195,6 +198,10 @@ void tst_ObserverChromium::startsTheBrowserForANewWindow()
     QCOMPARE(windows.Count(), 1);
     QCOMPARE(windows.Item(0), created);
     QVERIFY(failed.isEmpty());
+
+    launcher.stopAll();
+    // The browser's helpers may write into its profile a moment longer.
+    QVERIFY(QTest::qWaitFor([&] { return QDir(settings.profileDir).removeRecursively(); }, 10000));
 }
 
 QTEST_MAIN(tst_ObserverChromium)
