@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void badArguments_data();
     void badArguments();
     void failingServiceExitsNonZero();
+    void startsTheLocalServiceWhenNothingAnswers();
 
 private:
     struct Run
@@ -139,6 +141,29 @@ void tst_CommandLineTranslation::failingServiceExitsNonZero()
                             "bonjour");
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("translation failed at part 1 of 1")), qPrintable(run.err));
+}
+
+void tst_CommandLineTranslation::startsTheLocalServiceWhenNothingAnswers()
+{
+    if (!QFileInfo::exists(QStringLiteral(PARLOMAT_BIN_DIR "/Parloserv")))
+        QSKIP("Parloserv is not built");
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(probe.serverPort());
+    probe.close();
+    QFile services(m_data->filePath(QStringLiteral("Services.ini")));
+    QVERIFY(services.open(QIODevice::WriteOnly));
+    services.write("[Translation]\nEndpoint=http://127.0.0.1:" + port +
+                   "/translate\n[LocalService]\nPort=" + port + "\n");
+    services.close();
+    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from"),
+                             QStringLiteral("English"), QStringLiteral("--to"), QStringLiteral("Spanish")},
+                            "The house is big.\n");
+    // The service the desk started goes on running; this test ends it.
+    QProcess::execute(QStringLiteral("pkill"),
+                      {QStringLiteral("-f"), QStringLiteral("Parloserv --port ") + port});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("casa")), qPrintable(run.out + run.err));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLineTranslation)
