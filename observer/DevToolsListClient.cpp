@@ -120,14 +120,25 @@ void DevToolsListClient::onError(QAbstractSocket::SocketError error)
         return;
     }
     if (error == QAbstractSocket::RemoteHostClosedError) {
+        // The answer may have come with the close, not yet read.
+        m_buffer += m_socket.readAll();
         if (tryComplete(true))
             return;
         // A kept-alive connection the server had just let go: ask once more on a new one.
         if (m_reused && m_buffer.isEmpty()) {
             m_reused = false;
             m_sent = false;
-            m_socket.abort();
-            m_socket.connectToHost(m_host, m_port);
+            // Not from inside the socket's own error report: it is still
+            // tearing the old connection down and would take the new one with it.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_busy)
+                        return;
+                    m_socket.abort();
+                    m_socket.connectToHost(m_host, m_port);
+                },
+                Qt::QueuedConnection);
             return;
         }
     }
@@ -137,11 +148,13 @@ void DevToolsListClient::onError(QAbstractSocket::SocketError error)
 
 void DevToolsListClient::onDisconnected()
 {
-    if (m_busy && m_sent && !m_reused)
+    if (m_busy && m_sent && !m_reused) {
+        m_buffer += m_socket.readAll();
         if (!tryComplete(true)) {
             m_socket.abort();
             finish(Outcome::Failed);
         }
+    }
 }
 
 void DevToolsListClient::finish(Outcome outcome, int status, const QByteArray& body)
