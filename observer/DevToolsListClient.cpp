@@ -1,5 +1,7 @@
 #include "DevToolsListClient.h"
 
+#include "HttpAnswer.h"
+
 #include <QNetworkProxy>
 
 DevToolsListClient::DevToolsListClient(const QString& host, quint16 port, QObject* parent)
@@ -62,52 +64,20 @@ void DevToolsListClient::onReadyRead()
 
 bool DevToolsListClient::tryComplete(bool closed)
 {
-    const qsizetype headerEnd = m_buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
+    const devtools::HttpAnswer answer = devtools::ReadHttpAnswer(m_buffer, closed);
+    switch (answer.state) {
+    case devtools::HttpAnswer::Incomplete:
         return false;
-    const QList<QByteArray> lines = m_buffer.left(headerEnd).split('\n');
-    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
-    if (statusLine.size() < 2 || !statusLine[0].startsWith("HTTP/1.")) {
+    case devtools::HttpAnswer::Broken:
         m_socket.abort();
         finish(Outcome::Failed);
         return true;
+    case devtools::HttpAnswer::Complete:
+        break;
     }
-    bool ok = false;
-    const int status = statusLine[1].toInt(&ok);
-    qint64 length = -1;
-    bool keepAlive = statusLine[0] == "HTTP/1.1";
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = lines[i].left(colon).trimmed().toLower();
-        const QByteArray value = lines[i].mid(colon + 1).trimmed().toLower();
-        if (name == "content-length")
-            length = value.toLongLong(&ok) >= 0 && ok ? value.toLongLong() : -2;
-        else if (name == "connection")
-            keepAlive = value != "close";
-        else if (name == "transfer-encoding" && value != "identity")
-            length = -2; // not spoken here; the endpoint never sends it
-    }
-    const qsizetype bodyStart = headerEnd + 4;
-    if (length == -2 || !ok) {
-        m_socket.abort();
-        finish(Outcome::Failed);
-        return true;
-    }
-    if (length < 0) {
-        // Without a length the answer ends with the connection.
-        if (!closed)
-            return false;
-        finish(Outcome::Answered, status, m_buffer.mid(bodyStart));
-        return true;
-    }
-    if (m_buffer.size() - bodyStart < length)
-        return false;
-    const QByteArray body = m_buffer.mid(bodyStart, length);
-    if (!keepAlive || m_buffer.size() - bodyStart > length)
+    if (!answer.keepAlive || answer.surplus)
         m_socket.abort(); // a closing server, or more than was asked: start afresh next time
-    finish(Outcome::Answered, status, body);
+    finish(Outcome::Answered, answer.status, answer.body);
     return true;
 }
 
@@ -121,9 +91,8 @@ void DevToolsListClient::onError(QAbstractSocket::SocketError error)
     }
     if (error == QAbstractSocket::RemoteHostClosedError) {
         // The answer may have come with the close, not yet read.
-        m_buffer += m_socket.readAll();
-        if (tryComplete(true))
-            return;
+        if (m_socket.isOpen())
+            m_buffer += m_socket.readAll();
         // A kept-alive connection the server had just let go: ask once more on a new one.
         if (m_reused && m_buffer.isEmpty()) {
             m_reused = false;
@@ -141,6 +110,8 @@ void DevToolsListClient::onError(QAbstractSocket::SocketError error)
                 Qt::QueuedConnection);
             return;
         }
+        if (tryComplete(true))
+            return;
     }
     m_socket.abort();
     finish(Outcome::Failed);
@@ -149,7 +120,8 @@ void DevToolsListClient::onError(QAbstractSocket::SocketError error)
 void DevToolsListClient::onDisconnected()
 {
     if (m_busy && m_sent && !m_reused) {
-        m_buffer += m_socket.readAll();
+        if (m_socket.isOpen())
+            m_buffer += m_socket.readAll();
         if (!tryComplete(true)) {
             m_socket.abort();
             finish(Outcome::Failed);
