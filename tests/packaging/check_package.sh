@@ -32,8 +32,8 @@ for command in parlodesk parlonet lexidesk glyphview parloserv parlomat-observer
 done
 [ -f "$lib/Services.ini" ] && grep -q '^\[Translation\]' "$lib/Services.ini" && pass "Services.ini beside the programs" \
     || fail "Services.ini not reachable beside the programs"
-manual=$(find "$root/usr/share/parlomat" "$lib" -name '*.html' 2>/dev/null | head -1)
-[ -n "$manual" ] && pass "manual at ${manual#$root}" || fail "no manual installed"
+[ -f "$lib/manual/index.html" ] && [ -f "$root/usr/share/parlomat/manual/index.html" ] \
+    && pass "manual in /usr/share/parlomat, reachable beside the programs" || fail "manual not reachable beside the programs"
 for size in 16x16 32x32 48x48 256x256; do
     [ -f "$root/usr/share/icons/hicolor/$size/apps/parlomat-parlodesk.png" ] || fail "icon $size missing"
 done
