@@ -177,6 +177,7 @@ void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
             page->handle = handleFor(target.id);
             page->open = true;
         }
+        page->listed = true;
         takeLocation(*page, target);
         unsettled |= !page->candidateUrl.isEmpty();
         page->socketAddress = devtools::DebuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
@@ -184,9 +185,15 @@ void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
         if (!page->url.isEmpty()) // listed from its first location on
             pages.append(page);
     }
-    for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it)
-        if (!byId.contains(it.key()))
+    for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it) {
+        if (byId.contains(it.key()))
+            continue;
+        // A window just opened may be missing from a list asked for before it was.
+        if (!it.value()->listed && it.value()->openedAt.isValid() && it.value()->openedAt.elapsed() < 5000)
+            byId.insert(it.key(), it.value());
+        else
             it.value()->open = false;
+    }
     m_pages = std::move(pages);
     m_byId = std::move(byId);
     m_unsettled = unsettled;
@@ -300,6 +307,7 @@ void DevToolsBrowserWindows::adopt(const std::shared_ptr<DevToolsPage>& page, co
     page->handle = handleFor(target.id);
     page->socketAddress = devtools::DebuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
     page->open = true;
+    page->openedAt.start();
     // The next list carries the page on in this very object.
     m_byId.insert(target.id, page);
     ++m_version;

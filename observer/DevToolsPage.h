@@ -29,7 +29,9 @@ public:
     QString url; // the last non-empty location
     QString title;
     QUrl socketAddress;
-    QString candidateUrl; // a new location waiting for its title
+    bool listed = false;    // seen in a list of the browser
+    QElapsedTimer openedAt; // for a window opened here
+    QString candidateUrl;   // a new location waiting for its title
     QElapsedTimer candidateSince;
     bool open = false;
     // A window asked for and not yet opened; a navigation waits for it.

@@ -260,6 +260,10 @@ void tst_DevToolsBrowserWindows::newWindowCarriesItsAddress()
     QCOMPARE(m_server->requests.first().target, "/json/new?" + query);
     QVERIFY(failed.isEmpty());
     QVERIFY(m_launcher.started.isEmpty());
+    // A list asked for before the window was open does not close it.
+    m_list = "[]";
+    QVERIFY(answer(windows));
+    QVERIFY(page->HWND() != 0);
     // The next list carries the new page on in the same object.
     m_list = "[" + target("NEW1", "http://later/", "Later", m_server->port()) + "]";
     QVERIFY(answer(windows));
