@@ -1,9 +1,7 @@
 #include "CommandLineTranslation.h"
 #include "DeskEdition.h"
-#include "Environment.h"
 #include "Launcher.h"
-#include "Prompts.h"
-#include "Registry.h"
+#include "SystemEnvironment.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -25,15 +23,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(desk::DeskEdition::desk().title);
-    QtPrompts prompts;
-    SystemLauncher launcher;
-    Registry registry;
-    Environment env;
-    env.programDir = QCoreApplication::applicationDirPath();
-    env.prompts = &prompts;
-    env.launcher = &launcher;
-    env.registry = &registry;
-    desk::TfrmMain window(env);
+    SystemEnvironment system;
+    desk::TfrmMain window(system.env);
     window.show();
     return app.exec();
 }

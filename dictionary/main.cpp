@@ -1,6 +1,4 @@
-#include "GetSpecialFolder.h"
-#include "Launcher.h"
-#include "Prompts.h"
+#include "SystemEnvironment.h"
 #include "TForm1.h"
 
 #include <QApplication>
@@ -9,16 +7,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexivault"));
-
-    QtPrompts prompts;
-    SystemLauncher launcher;
-    Environment env;
-    env.dataDir = GetSpecialFolder(true);
-    env.programDir = QCoreApplication::applicationDirPath();
-    env.prompts = &prompts;
-    env.launcher = &launcher;
-
-    lexidesk::TForm1 window(env);
+    SystemEnvironment system;
+    lexidesk::TForm1 window(system.env);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,4 @@
-#include "Environment.h"
-#include "GetSpecialFolder.h"
-#include "Prompts.h"
+#include "SystemEnvironment.h"
 #include "TForm1.h"
 
 #include <QApplication>
@@ -9,14 +7,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphscope"));
-
-    QtPrompts prompts;
-    Environment env;
-    env.dataDir = GetSpecialFolder(false);
-    env.programDir = QCoreApplication::applicationDirPath();
-    env.prompts = &prompts;
-
-    glyphview::TForm1 window(env);
+    // The viewer only reads the data folder; it never creates it.
+    SystemEnvironment system(false);
+    glyphview::TForm1 window(system.env);
     window.show();
     return app.exec();
 }

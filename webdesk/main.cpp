@@ -1,8 +1,5 @@
 #include "DeskEdition.h"
-#include "Environment.h"
-#include "Launcher.h"
-#include "Prompts.h"
-#include "Registry.h"
+#include "SystemEnvironment.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -14,15 +11,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const desk::DeskEdition& edition = desk::DeskEdition::web();
     QApplication::setApplicationName(edition.title);
-    QtPrompts prompts;
-    SystemLauncher launcher;
-    Registry registry;
-    Environment env;
-    env.programDir = QCoreApplication::applicationDirPath();
-    env.prompts = &prompts;
-    env.launcher = &launcher;
-    env.registry = &registry;
-    desk::TfrmMain window(edition, env);
+    SystemEnvironment system;
+    desk::TfrmMain window(edition, system.env);
     window.show();
     return app.exec();
 }

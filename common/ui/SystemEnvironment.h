@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Environment.h"
+#include "Launcher.h"
+#include "Prompts.h"
+#include "Registry.h"
+
+// The real surroundings of a program: Qt dialogs, the desktop's launcher, the
+// registry substitute, the data folder and the program's own folder. Each
+// program's main() makes one and hands env to its window; tests build their
+// own Environment instead.
+class SystemEnvironment
+{
+public:
+    // createDataFolder: make the data folder now (programs that write into it at once).
+    explicit SystemEnvironment(bool createDataFolder = true);
+
+    Environment env;
+
+private:
+    QtPrompts m_prompts;
+    SystemLauncher m_launcher;
+    Registry m_registry;
+};
