@@ -46,6 +46,7 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/n
 data=$scratch/data
 mkdir -p "$data"
 export PARLOMAT_DATA_DIR=$data
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 for command in parlonet lexidesk parlomat-observer glyphview; do
     timeout 6 "$root/usr/bin/$command" >"$scratch/$command.log" 2>&1
     code=$?
