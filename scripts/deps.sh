@@ -16,7 +16,7 @@ packages=(
   dictd dictfmt dict dict-freedict-eng-fra tinyproxy chromium libreoffice-writer-nogui apertium-apy
   xvfb xauth poppler-utils dbus gnome-keyring libsecret-1-0
   # package checks
-  dpkg-dev desktop-file-utils appstream lintian
+  dpkg-dev desktop-file-utils appstream lintian python3 procps
 )
 
 missing=()
