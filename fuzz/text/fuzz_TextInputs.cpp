@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes to the desk's readers of outside text: settings files
+// (IniFile), files of unknown encoding (DecodeText), and translation answers
+// (the answer decoding, CleanResponse) together with the chunking of a text,
+// checking what must always hold.
+#include "ChunkedTranslation.h"
+#include "CleanResponse.h"
+#include "DecodeText.h"
+#include "IniFile.h"
+#include "SplitIntoChunks.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = DecodeText(bytes);
+
+    // A settings file: whatever it holds, reads give text, and a written value reads back.
+    IniFile ini;
+    ini.fromText(text);
+    for (const QString& section : ini.sections())
+        for (const QString& key : ini.keys(section))
+            ini.readInteger(section, key, 0);
+    ini.writeString(QStringLiteral("Options"), QStringLiteral("Proxy Addr"), QStringLiteral("host"));
+    IniFile again;
+    again.fromText(ini.toText());
+    check(again.readString(QStringLiteral("options"), QStringLiteral("proxy addr")) == QLatin1String("host"));
+
+    // A translation answer.
+    const QString answer = ChunkedTranslation::DecodeAnswer(bytes);
+    // Every step of the clean-up replaces something by something shorter or drops it.
+    check(CleanResponse(answer).size() <= answer.size());
+    CleanResponse(text);
+
+    // The chunking of any text gives it back whole, in pieces of the limit at most,
+    // and never cuts a surrogate pair.
+    const int limit = size > 0 ? 1 + data[0] % 64 : 1;
+    const QStringList chunks = SplitIntoChunks(text, limit);
+    check(chunks.join(QString()) == text);
+    qsizetype end = 0;
+    for (const QString& chunk : chunks) {
+        check(chunk.size() <= qMax(limit, 2));
+        end += chunk.size();
+        if (!chunk.isEmpty() && end < text.size())
+            check(!(chunk.back().isHighSurrogate() && text.at(end).isLowSurrogate()));
+    }
+    return 0;
+}
