@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -64,4 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Short inputs: one line per break, plus the unfinished rest.
     check(lines >= lineBreaks);
     return 0;
+}
+
+// Pieces of the DICT reply language for the seed replay's mutations.
+extern "C" const char* const* ParlomatFuzzTokens(int* count)
+{
+    static const char* const pieces[] = {"\r\n", ".\r\n", "..", "110 ", "111 ", "552 ", "250 ", "\"", " "};
+    *count = int(std::size(pieces));
+    return pieces;
 }

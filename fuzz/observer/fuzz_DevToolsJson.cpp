@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,4 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reply.failed && (!reply.isReply || reply.error.isEmpty()))
         std::abort();
     return 0;
+}
+
+// Pieces of the DevTools answers for the seed replay's mutations.
+extern "C" const char* const* ParlomatFuzzTokens(int* count)
+{
+    static const char* const tokens[] = {"{",
+                                         "}",
+                                         "[",
+                                         "]",
+                                         ",",
+                                         ":",
+                                         "\"",
+                                         "\\u0000",
+                                         "\"id\":",
+                                         "\"type\":\"page\"",
+                                         "null",
+                                         "1e999",
+                                         "ws://127.0.0.1:9222/",
+                                         "../"};
+    *count = int(std::size(tokens));
+    return tokens;
 }
