@@ -30,3 +30,20 @@ function(parlomat_program)
     target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
     install(TARGETS ${P_NAME} RUNTIME DESTINATION lib/parlomat)
 endfunction()
+
+# parlomat_add_subfolders([FILTERED]): adds every sub-folder of the current
+# folder that has a CMakeLists.txt; FILTERED keeps only the folders named in
+# PARLOMAT_ONLY when that is set (benchmarks and fuzz targets, named by module).
+function(parlomat_add_subfolders)
+    cmake_parse_arguments(S "FILTERED" "" "" ${ARGN})
+    file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(dir IN LISTS dirs)
+        get_filename_component(name ${dir} NAME)
+        if(S_FILTERED AND PARLOMAT_ONLY AND NOT name IN_LIST PARLOMAT_ONLY)
+            continue()
+        endif()
+        if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()

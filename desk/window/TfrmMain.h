@@ -16,7 +16,6 @@ class QMenu;
 class QStatusBar;
 class QTextEdit;
 class QToolButton;
-class IniFile;
 class ServicesConfig;
 
 namespace desk {
@@ -29,9 +28,6 @@ class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    static constexpr const char* Title = "Parlomat 9.27";
-    static constexpr const char* SettingsFileName = "Parlomat.ini";
-
     // Creates every control, then runs the creation sequence (FormCreate).
     // endpoint: the translation service; null builds the HTTP client from Services.ini.
     explicit TfrmMain(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint = nullptr,
@@ -284,7 +280,6 @@ private:
                              const QString& letter, const QRect& geometry, bool large);
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
                       const QKeySequence& shortcut = {});
-    void readSettings(const IniFile& ini);
     void setStatus(const QString& text);
     void appendTarget(const QString& line);
     QFont paneFont(const QString& family, int points) const;

@@ -1,4 +1,5 @@
 #include "DictdServer.h"
+#include "StopProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -147,11 +148,5 @@ bool DictdServer::launch(QString* error)
 
 void DictdServer::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    StopProcess(m_process);
 }

@@ -1,4 +1,5 @@
 #include "ChromiumProcess.h"
+#include "StopProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -123,13 +124,7 @@ void ChromiumProcess::stop()
 
 void ChromiumProcess::stop(QProcess& process)
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    StopProcess(process);
 }
 
 void ChromiumProcess::kill()

@@ -1,4 +1,5 @@
 #include "SecretServiceSession.h"
+#include "StopProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,7 @@ SecretServiceSession::~SecretServiceSession()
 
 void SecretServiceSession::stop(QProcess& process)
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    StopProcess(process);
 }
 
 QString SecretServiceSession::missingProgram()

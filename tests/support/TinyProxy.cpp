@@ -1,4 +1,5 @@
 #include "TinyProxy.h"
+#include "StopProcess.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -26,13 +27,7 @@ QString TinyProxy::program()
 
 void TinyProxy::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    StopProcess(m_process);
 }
 
 bool TinyProxy::start(const QByteArray& user, const QByteArray& password)

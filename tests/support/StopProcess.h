@@ -1,0 +1,7 @@
+#pragma once
+
+class QProcess;
+
+// Ends a peer a test started: asks it to terminate, and kills it when it has
+// not ended within five seconds. Does nothing for a process that is not running.
+void StopProcess(QProcess& process);
