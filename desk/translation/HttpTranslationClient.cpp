@@ -1,22 +1,12 @@
 #include "HttpTranslationClient.h"
 
-#include <QAuthenticator>
-#include <QEventLoop>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QScopeGuard>
-#include <QTimer>
 
 HttpTranslationClient::HttpTranslationClient(const QUrl& endpoint, int timeOutMs, QObject* parent)
-    : QObject(parent), m_endpoint(endpoint), m_timeOutMs(timeOutMs)
+    : QObject(parent), m_cookies(new QNetworkCookieJar(this)), m_endpoint(endpoint), m_timeOutMs(timeOutMs)
 {
-    m_manager.setCookieJar(new QNetworkCookieJar(&m_manager));
-    // Direct until told otherwise: a proxy from the environment must not apply.
-    m_manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    connect(&m_manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-            &HttpTranslationClient::onProxyAuthenticationRequired);
 }
 
 HttpTranslationClient::~HttpTranslationClient() = default;
@@ -36,39 +26,16 @@ QString HttpTranslationClient::timeOutText(int timeOutMs)
     return QStringLiteral("Request timed out after %1 s").arg(QString::number(timeOutMs / 1000.0, 'g', 6));
 }
 
-QNetworkCookieJar* HttpTranslationClient::cookieJar() const
+void HttpTranslationClient::setExtraCaCertificates(const QList<QSslCertificate>& certificates)
 {
-    return m_manager.cookieJar();
+    m_connection.setExtraCaCertificates(certificates);
 }
 
 void HttpTranslationClient::setProxy(const ProxySettings& proxy)
 {
-    const bool same =
-        proxy.specified == m_proxy.specified &&
-        (!proxy.specified || (proxy.address == m_proxy.address && proxy.port == m_proxy.port &&
-                              proxy.userName == m_proxy.userName && proxy.password == m_proxy.password));
+    // The route of each request is worked out from these when it is sent; a
+    // kept connection of another route is not reused.
     m_proxy = proxy;
-    if (same)
-        return;
-    if (proxy.specified)
-        m_manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.address.trimmed(),
-                                         quint16(qBound(0, proxy.port, 65535)), proxy.userName,
-                                         proxy.password));
-    else
-        m_manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    // Kept connections and cached credentials belong to the old route.
-    m_manager.clearAccessCache();
-}
-
-void HttpTranslationClient::onProxyAuthenticationRequired(const QNetworkProxy&, QAuthenticator* authenticator)
-{
-    // Answering a second challenge with the same credentials would ask the proxy
-    // forever; leaving the authenticator empty ends the request with its error.
-    if (m_proxyChallengeAnswered)
-        return;
-    m_proxyChallengeAnswered = true;
-    authenticator->setUser(m_proxy.userName);
-    authenticator->setPassword(m_proxy.password);
 }
 
 TranslationEndpoint::Result HttpTranslationClient::translate(const QByteArray& formBody)
@@ -100,74 +67,108 @@ TranslationEndpoint::Result HttpTranslationClient::translate(const QByteArray& f
     return result;
 }
 
+QByteArray HttpTranslationClient::requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                                              const QByteArray& proxyAuthorization) const
+{
+    const bool throughProxy = m_proxy.specified;
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QByteArray target;
+    if (throughProxy && !tls) {
+        // A proxy is given the whole address.
+        target = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo).toEncoded();
+    } else {
+        target = url.path(QUrl::FullyEncoded).toUtf8();
+        if (target.isEmpty())
+            target = "/";
+        if (url.hasQuery())
+            target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    }
+    const QByteArray host = url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toUtf8();
+
+    QByteArray text;
+    text.reserve(body.size() + 512);
+    text += verb + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\nAccept: " + acceptHeader() + "\r\n";
+    if (!m_userAgentCleared)
+        text += "User-Agent: " + userAgentHeader() + "\r\n";
+    const QList<QNetworkCookie> cookies = m_cookies->cookiesForUrl(url);
+    if (!cookies.isEmpty()) {
+        text += "Cookie: ";
+        for (qsizetype i = 0; i < cookies.size(); ++i) {
+            if (i > 0)
+                text += "; ";
+            text += cookies[i].toRawForm(QNetworkCookie::NameAndValueOnly);
+        }
+        text += "\r\n";
+    }
+    if (throughProxy && !tls && !proxyAuthorization.isEmpty())
+        text += "Proxy-Authorization: " + proxyAuthorization + "\r\n";
+    if (verb == "POST")
+        text += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\n";
+    text += "\r\n";
+    text += body;
+    return text;
+}
+
 HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb, const QUrl& url,
                                                           const QByteArray& body)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("Accept", acceptHeader());
-    if (m_proxy.specified)
-        m_userAgentCleared = true;
-    if (!m_userAgentCleared)
-        request.setRawHeader("User-Agent", userAgentHeader());
-    m_proxyChallengeAnswered = false;
-
-    QNetworkReply* reply;
-    if (verb == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = m_manager.post(request, body);
-    } else {
-        reply = m_manager.get(request);
-    }
-    const auto cleanup = qScopeGuard([reply] { reply->deleteLater(); });
-
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, reply, [reply, &timedOut] {
-        timedOut = true;
-        reply->abort();
-    });
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (m_timeOutMs > 0)
-            timer.start(m_timeOutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    timer.stop();
-
     Answer answer;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray location = reply->rawHeader("Location");
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        answer.errorText = QStringLiteral("Protocol \"%1\" is unknown").arg(url.scheme());
+        return answer;
+    }
+    if (url.host().isEmpty()) {
+        answer.errorText = QStringLiteral("The address %1 names no host").arg(url.toDisplayString());
+        return answer;
+    }
+
+    HttpClientConnection::Route route;
+    route.tls = scheme == QLatin1String("https");
+    route.host = url.host(QUrl::FullyEncoded);
+    route.port = quint16(url.port(route.tls ? 443 : 80));
+    QByteArray proxyAuthorization;
+    if (m_proxy.specified) {
+        m_userAgentCleared = true;
+        route.proxyHost = m_proxy.address.trimmed();
+        route.proxyPort = quint16(m_proxy.port);
+        if (!m_proxy.userName.isEmpty())
+            proxyAuthorization =
+                "Basic " + (m_proxy.userName + QLatin1Char(':') + m_proxy.password).toUtf8().toBase64();
+        // Part of the route: a connection the proxy accepted is not used with
+        // other credentials.
+        route.proxyAuthorization = proxyAuthorization;
+    }
+
+    const HttpClientConnection::Outcome outcome =
+        m_connection.exchange(route, verb, requestText(verb, url, body, proxyAuthorization), m_timeOutMs);
+    if (!outcome.answered()) {
+        answer.errorText = outcome.timedOut ? timeOutText(m_timeOutMs) : outcome.errorText;
+        return answer;
+    }
+
+    const HttpResponseReader& reply = outcome.answer;
+    for (const QByteArray& value : reply.headerValues("Set-Cookie"))
+        m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(value), url);
+    const QByteArray location = reply.header("Location");
     if (!location.isEmpty()) {
         // The address comes from the server: only another web address is
-        // fetched, never a local file or any other scheme the manager knows.
+        // fetched, never a local file or any other scheme.
         const QUrl target = url.resolved(QUrl::fromEncoded(location.trimmed()));
-        const QString scheme = target.scheme().toLower();
-        if (target.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        const QString targetScheme = target.scheme().toLower();
+        if (target.isValid() &&
+            (targetScheme == QLatin1String("http") || targetScheme == QLatin1String("https")))
             answer.location = target;
     }
-    if (timedOut) {
-        answer.errorText = timeOutText(m_timeOutMs);
-    } else if (status >= 300 || reply->error() != QNetworkReply::NoError) {
-        answer.errorText = errorTextOf(reply);
-    } else {
-        answer.ok = true;
-        answer.body = reply->readAll();
+    if (reply.status() >= 300) {
+        answer.errorText =
+            reply.reason().isEmpty()
+                ? QStringLiteral("HTTP %1").arg(reply.status())
+                : QStringLiteral("HTTP %1 %2").arg(reply.status()).arg(QString::fromLatin1(reply.reason()));
+        return answer;
     }
+    answer.ok = true;
+    answer.body = reply.body();
     return answer;
-}
-
-QString HttpTranslationClient::errorTextOf(QNetworkReply* reply)
-{
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() >= 300) {
-        const QString reason =
-            QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-        return reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status.toInt())
-                                : QStringLiteral("HTTP %1 %2").arg(status.toInt()).arg(reason);
-    }
-    return reply->errorString();
 }

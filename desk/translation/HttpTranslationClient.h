@@ -2,31 +2,29 @@
 
 #include "TranslationEndpoint.h"
 
-#include <QNetworkAccessManager>
+#include "HttpClientConnection.h"
+
 #include <QObject>
 #include <QUrl>
 
-class QAuthenticator;
 class QNetworkCookieJar;
-class QNetworkProxy;
-class QNetworkReply;
 
-// The translation service over HTTP, on QNetworkAccessManager.
+// The translation service over HTTP/1.1, on a connection of its own
+// (HttpClientConnection) so that every header is the client's choice.
 //
 // - Cookies the service sets are kept in a jar for the client's life and sent
 //   back with every later request.
 // - Every request carries Accept "text/html, */*" and the client's User-Agent,
-//   until a request has gone through a proxy: from then on the client sends no
-//   User-Agent of its own (Qt's network stack then puts its bare default
-//   "Mozilla/5.0" in the header, which it always sends).
+//   until a request has gone through a proxy: from then on no User-Agent header
+//   is sent at all.
 // - Redirects are not followed. A post that ends in an error status (a redirect
 //   included) or fails to connect is replaced by a GET of the Location header
 //   of that post's answer, without a message; only when that fails too is the
 //   result not ok, with the error of the last request. Only an http or https
 //   Location is fetched: the server cannot make the client read local files.
-// - Proxy: HTTP proxy with basic authentication. The proxy's challenge is
-//   answered once per request; a refused password ends the request with the
-//   proxy's error instead of asking again. Without a proxy, requests go direct
+// - Proxy: HTTP proxy with basic authentication, the credentials sent with each
+//   request (or with the CONNECT of an https tunnel). A refused password ends
+//   the request with the proxy's answer. Without a proxy, requests go direct
 //   even when http_proxy is set in the environment.
 // - Each request gives up after the time-out (0 or less: waits as long as the
 //   connection stays open) and reports that like any failed request.
@@ -49,12 +47,14 @@ public:
     void setEndpoint(const QUrl& endpoint) { m_endpoint = endpoint; }
     int timeOutMs() const { return m_timeOutMs; }
     void setTimeOutMs(int timeOutMs) { m_timeOutMs = timeOutMs; }
+    // Certificates trusted besides the system's, for a service with its own.
+    void setExtraCaCertificates(const QList<QSslCertificate>& certificates);
 
     // True once a request went through a proxy; the client's User-Agent is not
     // sent again for the rest of its life.
     bool userAgentCleared() const { return m_userAgentCleared; }
     bool isBusy() const { return m_busy; }
-    QNetworkCookieJar* cookieJar() const;
+    QNetworkCookieJar* cookieJar() const { return m_cookies; }
 
     static QByteArray acceptHeader();
     static QByteArray userAgentHeader();
@@ -71,14 +71,14 @@ private:
     };
 
     Answer send(const QByteArray& verb, const QUrl& url, const QByteArray& body);
-    static QString errorTextOf(QNetworkReply* reply);
-    void onProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
+    QByteArray requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                           const QByteArray& proxyAuthorization) const;
 
-    QNetworkAccessManager m_manager;
+    HttpClientConnection m_connection;
+    QNetworkCookieJar* m_cookies;
     QUrl m_endpoint;
     int m_timeOutMs;
     ProxySettings m_proxy;
     bool m_userAgentCleared = false;
     bool m_busy = false;
-    bool m_proxyChallengeAnswered = false;
 };

@@ -1,22 +1,61 @@
 #include "LoopbackHttpServer.h"
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
-LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent)
+LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent), m_server(new QTcpServer)
 {
     m_handler = [](const Request&) { return Response{}; };
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LoopbackHttpServer::onConnection);
+    m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls, QObject* parent) : QObject(parent)
+{
+    auto* server = new QSslServer;
+    server->setSslConfiguration(tls);
+    m_server.reset(server);
+    m_tls = true;
+    m_handler = [](const Request&) { return Response{}; };
+    // QSslServer hands a connection over only once its handshake is done.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::onConnection);
+    m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+static QByteArray readTlsFile(const char* name)
+{
+    QFile file(QStringLiteral(PARLOMAT_TEST_SUPPORT_DIR "/tls/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QSslCertificate LoopbackHttpServer::tlsCertificate()
+{
+    return QSslCertificate(readTlsFile("loopback.crt"), QSsl::Pem);
+}
+
+QSslConfiguration LoopbackHttpServer::tlsConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(tlsCertificate());
+    configuration.setPrivateKey(QSslKey(readTlsFile("loopback.key"), QSsl::Ec, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
 }
 
 QUrl LoopbackHttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(port())
+                    .arg(path));
 }
 
 void LoopbackHttpServer::onConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        ++connections;
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
@@ -46,7 +85,8 @@ void LoopbackHttpServer::onConnection()
                 Q_EMIT requestReceived();
                 if (response.silent)
                     continue;
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
+                QByteArray out =
+                    "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
                 bool hasType = false;
                 for (const auto& h : response.headers) {
                     out += h.first + ": " + h.second + "\r\n";
@@ -57,6 +97,10 @@ void LoopbackHttpServer::onConnection()
                 out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
                 out += response.body;
                 socket->write(out);
+                if (response.closeAfter) {
+                    socket->disconnectFromHost();
+                    return;
+                }
             }
         });
     }

@@ -25,7 +25,10 @@ private Q_SLOTS:
     void silentServerTimesOutWhileEventsRun();
     void textArrivesUnchanged_data();
     void textArrivesUnchanged();
-    void refusingProxyIsNotAskedForever();
+    void refusedProxyCredentialsEndTheRequest();
+    void connectionKeptAndRenewedWhenClosed();
+    void https_data();
+    void https();
 };
 
 // A loopback port on which nothing listens.
@@ -250,10 +253,11 @@ void tst_HttpTranslationClient::textArrivesUnchanged()
              QStringLiteral("fr"));
 }
 
-void tst_HttpTranslationClient::refusingProxyIsNotAskedForever()
+void tst_HttpTranslationClient::refusedProxyCredentialsEndTheRequest()
 {
     // A proxy that answers every request with 407 (as most proxies do for a
-    // wrong password): the client must give up with that answer, not loop.
+    // wrong password): the client gives up with that answer instead of asking
+    // again, and the credentials went with the request itself.
     LoopbackHttpServer proxy;
     proxy.setHandler([](const Request&) {
         return answer(407, "Proxy Authentication Required", "denied",
@@ -272,13 +276,72 @@ void tst_HttpTranslationClient::refusingProxyIsNotAskedForever()
     const auto result = client.translate("q=x");
     QVERIFY(!result.ok);
     QCOMPARE(result.errorText, QStringLiteral("HTTP 407 Proxy Authentication Required"));
-    QVERIFY(proxy.requests.size() >= 2);
-    QVERIFY(proxy.requests.size() <= 3);
+    QCOMPARE(proxy.requests.size(), 1);
     QVERIFY(proxy.requests[0].target.startsWith("http://127.0.0.1:"));
-    const QByteArray basic = "Basic " + QByteArray("translator:wrong").toBase64();
-    for (qsizetype i = 1; i < proxy.requests.size(); ++i)
-        QCOMPARE(proxy.requests[i].header("proxy-authorization"), basic);
+    QCOMPARE(proxy.requests[0].header("proxy-authorization"),
+             "Basic " + QByteArray("translator:wrong").toBase64());
+    QVERIFY(!proxy.requests[0].hasHeader("user-agent"));
     QVERIFY(client.userAgentCleared());
+}
+
+void tst_HttpTranslationClient::connectionKeptAndRenewedWhenClosed()
+{
+    LoopbackHttpServer server;
+    server.setHandler([&server](const Request&) {
+        Response response;
+        response.body = "\"" + QByteArray::number(server.requests.size()) + "\"";
+        // After the second answer the server drops the connection silently,
+        // as a server does with an idle one.
+        response.closeAfter = server.requests.size() == 2;
+        return response;
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 5000);
+
+    QCOMPARE(client.translate("q=1").body, QByteArray("\"1\""));
+    QCOMPARE(client.translate("q=2").body, QByteArray("\"2\""));
+    QCOMPARE(server.connections, 1);
+    // Whether or not the client noticed the close, the next request is
+    // answered, once, on a new connection.
+    const auto third = client.translate("q=3");
+    QVERIFY2(third.ok, qPrintable(third.errorText));
+    QCOMPARE(third.body, QByteArray("\"3\""));
+    QCOMPARE(client.translate("q=4").body, QByteArray("\"4\""));
+    QCOMPARE(server.requests.size(), 4);
+    QCOMPARE(server.connections, 2);
+}
+
+void tst_HttpTranslationClient::https_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("certificate trusted") << true;
+    QTest::newRow("unknown certificate refused") << false;
+}
+
+void tst_HttpTranslationClient::https()
+{
+    QFETCH(bool, trusted);
+    LoopbackHttpServer server(LoopbackHttpServer::tlsConfiguration());
+    server.setHandler([](const Request&) {
+        return answer(200, "OK", "\"secret kept\"", {{"Set-Cookie", "s=1"}});
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 10000);
+    if (trusted)
+        client.setExtraCaCertificates({LoopbackHttpServer::tlsCertificate()});
+
+    const auto first = client.translate("q=1");
+    if (!trusted) {
+        QVERIFY(!first.ok);
+        QVERIFY(!first.errorText.isEmpty());
+        QCOMPARE(server.requests.size(), 0);
+        return;
+    }
+    QVERIFY2(first.ok, qPrintable(first.errorText));
+    QCOMPARE(first.body, QByteArray("\"secret kept\""));
+    QVERIFY(client.translate("q=2").ok);
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(server.requests[1].target, QByteArray("/translate"));
+    QCOMPARE(server.requests[1].header("cookie"), QByteArray("s=1"));
+    QCOMPARE(server.connections, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_HttpTranslationClient)

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void credentials_data();
     void credentials();
     void userAgentGoneForGoodOnceProxied();
+    void httpsThroughTunnel();
 };
 
 static const QByteArray ieUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
@@ -119,15 +120,50 @@ void tst_HttpTranslationClientProxy::userAgentGoneForGoodOnceProxied()
     QCOMPARE(server.requests[0].header("user-agent"), ieUserAgent);
     QVERIFY(!viaProxy(server.requests[0]));
     for (int i = 1; i < 4; ++i) {
-        // Qt's network stack always sends a User-Agent of its own ("Mozilla/5.0")
-        // when the client sets none; what matters is that the client's is gone.
-        QVERIFY2(server.requests[i].header("user-agent") != ieUserAgent, qPrintable(QString::number(i)));
+        QVERIFY2(!server.requests[i].hasHeader("user-agent"), qPrintable(QString::number(i)));
         QCOMPARE(server.requests[i].header("accept"), QByteArray("text/html, */*"));
     }
     QVERIFY(viaProxy(server.requests[1]));
     QVERIFY(viaProxy(server.requests[2]));
     QVERIFY(!viaProxy(server.requests[3])); // proxy cleared: direct again
     QVERIFY(client.userAgentCleared());
+}
+
+void tst_HttpTranslationClientProxy::httpsThroughTunnel()
+{
+    TinyProxy proxy;
+    QVERIFY2(proxy.start("translator", "s3cret"), qPrintable(proxy.error()));
+    LoopbackHttpServer server(LoopbackHttpServer::tlsConfiguration());
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.body = "\"tunnelled\"";
+        return response;
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 20000);
+    client.setExtraCaCertificates({LoopbackHttpServer::tlsCertificate()});
+
+    client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("guess")));
+    const auto refused = client.translate("q=1");
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.errorText, QStringLiteral("HTTP 401 Unauthorized"));
+    QCOMPARE(server.requests.size(), 0);
+
+    client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("s3cret")));
+    for (const QByteArray& body : {QByteArray("q=2"), QByteArray("q=3")}) {
+        const auto result = client.translate(body);
+        QVERIFY2(result.ok, qPrintable(result.errorText));
+        QCOMPARE(result.body, QByteArray("\"tunnelled\""));
+    }
+    // Inside the tunnel the request is the client's own, end to end: the
+    // proxy saw neither it nor its path, and the credentials stayed outside.
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(server.connections, 1);
+    for (const auto& request : server.requests) {
+        QCOMPARE(request.target, QByteArray("/translate"));
+        QVERIFY(!request.hasHeader("via"));
+        QVERIFY(!request.hasHeader("proxy-authorization"));
+        QVERIFY(!request.hasHeader("user-agent"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_HttpTranslationClientProxy)
