@@ -1,11 +1,13 @@
 // Figures for text translation, printed, never asserted:
 //  - a 1 MB text through the desk's path (SplitIntoChunks, form body, the HTTP
 //    client, UTF-8 decoding, CleanResponse) against a loopback endpoint that
-//    answers at once, next to the floor: the same posts sent by a bare
-//    QNetworkAccessManager loop;
+//    answers at once, next to two floors: the same posts sent by a bare
+//    QNetworkAccessManager loop, and the same bytes written by a bare blocking
+//    socket loop;
 //  - throughput of SplitIntoChunks, CleanResponse and form building in MB/s.
 // Usage: bench_translation [runs]   (default 5; the median is reported)
 
+#include "ChunkedTranslation.h"
 #include "CleanResponse.h"
 #include "HttpTranslationClient.h"
 #include "LoopbackHttpServer.h"
@@ -18,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -93,21 +96,27 @@ int main(int argc, char** argv)
         Qt::BlockingQueuedConnection);
     const QUrl endpoint = server->url(QStringLiteral("/translate"));
 
-    // The desk's path, one command: cut, build, post, decode, clean, append.
+    // The desk's path, one command as the window and the command line run it:
+    // cut, build, post, decode, clean, hand on; status texts are built and
+    // events handled between chunks, only the pane is left out.
     HttpTranslationClient client(endpoint, HttpTranslationClient::DefaultTimeOutMs);
+    ChunkedTranslation::Hooks hooks;
+    hooks.codes = [] { return qMakePair(QStringLiteral("FR"), QStringLiteral("EN")); };
+    hooks.languageNames = [] { return qMakePair(QStringLiteral("French"), QStringLiteral("English")); };
+    hooks.proxy = [] { return ProxySettings{}; };
+    QString lastStatus;
+    hooks.status = [&lastStatus](const QString& status) { lastStatus = status; };
+    QStringList lines;
+    hooks.append = [&lines](const QString& line) { lines.append(line); };
+    hooks.pump = [] { QCoreApplication::processEvents(); };
+    ChunkedTranslation command(client, form, hooks);
     const auto deskRun = [&] {
-        QString target;
-        const QStringList parts = SplitIntoChunks(text, 6000, [](int) {});
-        for (const QString& chunk : parts) {
-            const auto result =
-                client.translate(form.body(chunk, QStringLiteral("FR"), QStringLiteral("EN")));
-            if (!result.ok) {
-                std::fprintf(stderr, "request failed: %s\n", qPrintable(result.errorText));
-                std::exit(1);
-            }
-            target += CleanResponse(QString::fromUtf8(result.body)) + QStringLiteral("\r\n");
+        lines.clear();
+        if (!command.run(text).ok) {
+            std::fprintf(stderr, "translation failed\n");
+            std::exit(1);
         }
-        return target.size();
+        return lines.size();
     };
 
     // The floor: the same bodies, built beforehand, posted by a bare loop.
@@ -132,6 +141,45 @@ int main(int argc, char** argv)
         return received;
     };
 
+    // The wire floor: the very bytes the desk's client sends, written by a bare
+    // blocking loop on one kept connection that reads each answer by its length.
+    QList<QByteArray> wireRequests;
+    for (const QByteArray& body : bodies)
+        wireRequests.append("POST " + endpoint.path().toUtf8() +
+                            " HTTP/1.1\r\nHost: " + endpoint.authority().toUtf8() +
+                            "\r\nAccept: " + HttpTranslationClient::acceptHeader() +
+                            "\r\nUser-Agent: " + HttpTranslationClient::userAgentHeader() +
+                            "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                            QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QTcpSocket wire;
+    wire.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    wire.connectToHost(QHostAddress::LocalHost, endpoint.port());
+    if (!wire.waitForConnected(5000)) {
+        std::fprintf(stderr, "no connection to the endpoint\n");
+        return 1;
+    }
+    const auto wireRun = [&] {
+        qint64 received = 0;
+        QByteArray buffer;
+        for (const QByteArray& request : wireRequests) {
+            wire.write(request);
+            qsizetype end = -1, length = -1;
+            for (;;) {
+                if (end < 0 && (end = buffer.indexOf("\r\n\r\n")) >= 0) {
+                    const qsizetype at = buffer.indexOf("Content-Length: ") + 16;
+                    length = buffer.mid(at, buffer.indexOf('\r', at) - at).toLongLong();
+                }
+                if (end >= 0 && buffer.size() >= end + 4 + length)
+                    break;
+                wire.waitForReadyRead(5000);
+                buffer += wire.readAll();
+            }
+            received += length;
+            buffer.remove(0, end + 4 + length);
+        }
+        return received;
+    };
+
     // The client alone, on the same bodies as the floor.
     const auto clientRun = [&] {
         qint64 received = 0;
@@ -142,16 +190,18 @@ int main(int argc, char** argv)
 
     deskRun(); // warm up connections and caches on both sides
     floorRun();
-    QList<double> desk, floor, clientOnly;
+    wireRun();
+    QList<double> desk, floor, wireFloor, clientOnly;
     for (int i = 0; i < runs; ++i) {
         desk.append(timeMs(deskRun));
         floor.append(timeMs(floorRun));
+        wireFloor.append(timeMs(wireRun));
         clientOnly.append(timeMs(clientRun));
     }
 
     // The desk's own work of one command without the HTTP round trips: cut,
     // build every body, decode and clean every answer, append.
-    QList<double> splitPart, formPart, decodePart, cleanPart, appendPart;
+    QList<double> splitPart, formPart, decodePart, cleanPart, appendPart, pumpPart;
     for (int i = 0; i < runs; ++i) {
         QStringList parts;
         splitPart.append(timeMs([&] { parts = SplitIntoChunks(text, 6000, [](int) {}); }));
@@ -162,16 +212,20 @@ int main(int argc, char** argv)
         QStringList decoded, cleaned;
         decodePart.append(timeMs([&] {
             for (qsizetype k = 0; k < parts.size(); ++k)
-                decoded.append(QString::fromUtf8(answer));
+                decoded.append(ChunkedTranslation::DecodeAnswer(answer));
         }));
         cleanPart.append(timeMs([&] {
             for (const QString& d : decoded)
                 cleaned.append(CleanResponse(d));
         }));
+        pumpPart.append(timeMs([&] {
+            for (qsizetype k = 0; k < 2 * parts.size(); ++k)
+                QCoreApplication::processEvents();
+        }));
         appendPart.append(timeMs([&] {
-            QString target;
+            QStringList target;
             for (const QString& c : cleaned)
-                target += c + QStringLiteral("\r\n");
+                target.append(c);
         }));
     }
 
@@ -189,20 +243,23 @@ int main(int argc, char** argv)
         }));
     }
 
-    const double deskMs = median(desk), floorMs = median(floor);
+    const double deskMs = median(desk), floorMs = median(floor), wireMs = median(wireFloor);
     std::printf("text: %.2f MB (UTF-8), %lld chunks of at most 6000 characters, answers of %lld bytes, "
                 "median of %d runs\n",
                 megabytes, qlonglong(chunks.size()), qlonglong(answer.size()), runs);
-    std::printf("desk path (split + form + client + decode + clean-up): %8.1f ms\n", deskMs);
-    std::printf("floor (bare QNetworkAccessManager posts):               %8.1f ms\n", floorMs);
+    std::printf("desk path (ChunkedTranslation over the client):         %8.1f ms\n", deskMs);
+    std::printf("floor, bare QNetworkAccessManager loop:                 %8.1f ms  (desk %+.1f %%)\n",
+                floorMs, 100.0 * (deskMs - floorMs) / floorMs);
+    std::printf("floor, bare blocking socket loop (the same bytes):      %8.1f ms  (desk %+.1f %%)\n", wireMs,
+                100.0 * (deskMs - wireMs) / wireMs);
     std::printf("HttpTranslationClient alone (same bodies as the floor): %8.1f ms\n", median(clientOnly));
-    std::printf("desk overhead over the floor:                           %+8.1f %%\n",
-                100.0 * (deskMs - floorMs) / floorMs);
     std::printf(
-        "desk's own work without HTTP: split %.2f + forms %.2f + decode %.2f + clean-up %.2f + append %.2f "
-        "= %.2f ms\n",
+        "desk's own work without HTTP: split %.2f + forms %.2f + decode %.2f + clean-up %.2f + hand-on %.2f "
+        "+ events between chunks %.2f = %.2f ms\n",
         median(splitPart), median(formPart), median(decodePart), median(cleanPart), median(appendPart),
-        median(splitPart) + median(formPart) + median(decodePart) + median(cleanPart) + median(appendPart));
+        median(pumpPart),
+        median(splitPart) + median(formPart) + median(decodePart) + median(cleanPart) + median(appendPart) +
+            median(pumpPart));
     std::printf("SplitIntoChunks:  %8.1f MB/s\n", megabytes / (median(split) / 1000));
     std::printf("CleanResponse:    %8.1f MB/s\n", megabytes / (median(clean) / 1000));
     std::printf("split + clean-up: %8.1f MB/s\n", megabytes / ((median(split) + median(clean)) / 1000));

@@ -110,10 +110,7 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         say(out, lf + u'\n');
     };
     hooks.pump = [] { QCoreApplication::processEvents(); };
-    ChunkedTranslation command(
-        client,
-        [&form](const QString& chunk, const QString& s, const QString& t) { return form.body(chunk, s, t); },
-        hooks);
+    ChunkedTranslation command(client, form, hooks);
     const ChunkedTranslation::Outcome outcome =
         command.run(ChunkedTranslation::BuildSourceText(text.split(u'\n')));
     if (!outcome.ok) {

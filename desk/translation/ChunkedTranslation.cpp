@@ -6,8 +6,9 @@
 
 #include <QStringDecoder>
 
-ChunkedTranslation::ChunkedTranslation(TranslationEndpoint& endpoint, BodyBuilder body, Hooks hooks)
-    : m_endpoint(endpoint), m_body(std::move(body)), m_hooks(std::move(hooks))
+ChunkedTranslation::ChunkedTranslation(TranslationEndpoint& endpoint, const TranslationForm& form,
+                                       Hooks hooks)
+    : m_endpoint(endpoint), m_form(form), m_hooks(std::move(hooks))
 {
 }
 
@@ -54,6 +55,10 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
         m_hooks.pump();
     });
     outcome.chunkCount = int(chunks.size());
+    // The next chunk's text is encoded while this one's answer is awaited; its
+    // codes are still read when its turn comes.
+    QByteArray encodedNext;
+    int encodedNextIndex = -1;
     for (int k = 0; k < chunks.size(); ++k) {
         const int percent = ProgressPercent(k, chunks.size());
         const auto names = m_hooks.languageNames();
@@ -62,9 +67,17 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
         m_hooks.pump();
 
         const auto codes = m_hooks.codes();
-        const QByteArray body = m_body(chunks[k], codes.first.toLower(), codes.second.toLower());
+        const QByteArray encoded =
+            encodedNextIndex == k ? std::exchange(encodedNext, {}) : TranslationForm::encode(chunks[k]);
+        const QByteArray body = m_form.bodyOfEncoded(encoded, codes.first.toLower(), codes.second.toLower());
         m_endpoint.setProxy(m_hooks.proxy());
+        if (k + 1 < chunks.size())
+            m_endpoint.setWhileWaiting([&, next = k + 1] {
+                encodedNext = TranslationForm::encode(chunks[next]);
+                encodedNextIndex = next;
+            });
         const TranslationEndpoint::Result result = m_endpoint.translate(body);
+        m_endpoint.setWhileWaiting({});
         if (!result.ok) {
             outcome.errorText = result.errorText;
             return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TranslationEndpoint.h"
+#include "TranslationForm.h"
 
 #include <QByteArray>
 #include <QPair>
@@ -28,9 +29,6 @@ public:
         std::function<void(const QString&)> append; // one cleaned answer
         std::function<void()> pump;                 // let the program handle pending events
     };
-    // Builds the form body of one chunk; codes arrive in lower case.
-    using BodyBuilder =
-        std::function<QByteArray(const QString& chunk, const QString& source, const QString& target)>;
 
     struct Outcome
     {
@@ -40,7 +38,8 @@ public:
         int chunkCount = 0;
     };
 
-    ChunkedTranslation(TranslationEndpoint& endpoint, BodyBuilder body, Hooks hooks);
+    // form builds each chunk's body, with the codes in lower case.
+    ChunkedTranslation(TranslationEndpoint& endpoint, const TranslationForm& form, Hooks hooks);
 
     Outcome run(const QString& sourceText);
 
@@ -53,6 +52,6 @@ public:
 
 private:
     TranslationEndpoint& m_endpoint;
-    BodyBuilder m_body;
+    TranslationForm m_form;
     Hooks m_hooks;
 };

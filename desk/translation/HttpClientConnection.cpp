@@ -164,7 +164,8 @@ bool HttpClientConnection::open(const Route& route, Outcome& outcome)
 }
 
 HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route, const QByteArray& method,
-                                                             const QByteArray& request, int timeOutMs)
+                                                             const QByteArray& request, int timeOutMs,
+                                                             const std::function<void()>& afterSend)
 {
     Outcome outcome;
     m_expired = false;
@@ -187,6 +188,10 @@ HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route,
         }
         m_socketError.clear();
         m_socket->write(request);
+        // Out now rather than at the next turn of the event loop.
+        m_socket->flush();
+        if (afterSend && attempt == 0)
+            afterSend();
         HttpResponseReader answer(method);
         const bool done = waitFor(Step::Answered, &answer);
         if (done && answer.state() == HttpResponseReader::State::Complete) {

@@ -7,6 +7,8 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <functional>
+
 class QEventLoop;
 class QTcpSocket;
 class QTimer;
@@ -52,7 +54,9 @@ public:
     // answer. timeOutMs covers connecting, the tunnel and the answer; 0 or less
     // waits as long as the connection stays open. A kept connection that the
     // server closed before answering is replaced once, transparently.
-    Outcome exchange(const Route& route, const QByteArray& method, const QByteArray& request, int timeOutMs);
+    // afterSend runs once the request is out, before the wait for its answer.
+    Outcome exchange(const Route& route, const QByteArray& method, const QByteArray& request, int timeOutMs,
+                     const std::function<void()>& afterSend = {});
 
     // Drops the kept connection.
     void close();

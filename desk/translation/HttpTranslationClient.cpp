@@ -142,7 +142,8 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
     }
 
     const HttpClientConnection::Outcome outcome =
-        m_connection.exchange(route, verb, requestText(verb, url, body, proxyAuthorization), m_timeOutMs);
+        m_connection.exchange(route, verb, requestText(verb, url, body, proxyAuthorization), m_timeOutMs,
+                              [this] { runWhileWaiting(); });
     if (!outcome.answered()) {
         answer.errorText = outcome.timedOut ? timeOutText(m_timeOutMs) : outcome.errorText;
         return answer;

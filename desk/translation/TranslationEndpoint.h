@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 // Proxy settings as the desk's settings file holds them.
 struct ProxySettings
 {
@@ -39,4 +42,20 @@ public:
     // in a local event loop that keeps the windows painting but excludes user input,
     // and gives up after the time-out.
     virtual Result translate(const QByteArray& formBody) = 0;
+
+    // Work for the next translate() to do once its request is out, while the
+    // answer is on its way (the caller prepares its next chunk there). Runs at
+    // most once, and not at all when the request never went out or the
+    // implementation does not wait that way: callers must not rely on it.
+    void setWhileWaiting(std::function<void()> work) { m_whileWaiting = std::move(work); }
+
+protected:
+    void runWhileWaiting()
+    {
+        if (auto work = std::exchange(m_whileWaiting, {}))
+            work();
+    }
+
+private:
+    std::function<void()> m_whileWaiting;
 };

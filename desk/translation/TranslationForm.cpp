@@ -85,7 +85,12 @@ QByteArray TranslationForm::encode(QStringView text)
 QByteArray TranslationForm::body(const QString& chunk, const QString& sourceCode,
                                  const QString& targetCode) const
 {
-    const QByteArray text = encode(chunk);
+    return bodyOfEncoded(encode(chunk), sourceCode, targetCode);
+}
+
+QByteArray TranslationForm::bodyOfEncoded(const QByteArray& text, const QString& sourceCode,
+                                          const QString& targetCode) const
+{
     QByteArray body;
     body.reserve(text.size() + m_fixedParameters.size() + 64);
     if (!m_fixedParameters.isEmpty())

@@ -21,6 +21,10 @@ public:
                     const QString& fixedParameters);
 
     QByteArray body(const QString& chunk, const QString& sourceCode, const QString& targetCode) const;
+    // The same with the chunk already through encode(), which is most of the
+    // work and can be done ahead.
+    QByteArray bodyOfEncoded(const QByteArray& encodedChunk, const QString& sourceCode,
+                             const QString& targetCode) const;
 
     // One name or value encoded for a form body: unreserved ASCII kept, a
     // blank as "+", everything else as %XX of its UTF-8 bytes (a lone

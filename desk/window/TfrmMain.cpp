@@ -653,12 +653,7 @@ void TfrmMain::TransBtnClick()
     hooks.status = [this](const QString& text) { setStatus(text); };
     hooks.append = [this](const QString& line) { appendTarget(line); };
     hooks.pump = [] { QCoreApplication::processEvents(); };
-    ChunkedTranslation command(
-        *m_endpoint,
-        [&form](const QString& chunk, const QString& src, const QString& dst) {
-            return form.body(chunk, src, dst);
-        },
-        hooks);
+    ChunkedTranslation command(*m_endpoint, form, hooks);
     const QString text = ChunkedTranslation::BuildSourceText(Memo1->toPlainText().split(u'\n'));
     const ChunkedTranslation::Outcome outcome = command.run(text);
 
