@@ -5,7 +5,8 @@
 //    QNetworkAccessManager loop, and the same bytes written by a bare blocking
 //    socket loop;
 //  - throughput of SplitIntoChunks, CleanResponse and form building in MB/s.
-// Usage: bench_translation [runs]   (default 5; the median is reported)
+// Usage: bench_translation [runs] [only]   (default 21 runs; medians are reported)
+//   only: "desk", "client" or "wire" runs just that path, for a profiler.
 
 #include "ChunkedTranslation.h"
 #include "CleanResponse.h"
@@ -68,7 +69,7 @@ template <typename F> static double timeMs(F&& work)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 21;
 
     const QString text = sampleText(1 << 20);
     const double megabytes = text.toUtf8().size() / 1e6;
@@ -188,15 +189,37 @@ int main(int argc, char** argv)
         return received;
     };
 
+    if (argc > 2) {
+        const QByteArray only = argv[2];
+        for (int i = 0; i < runs; ++i) {
+            if (only == "desk")
+                deskRun();
+            else if (only == "client")
+                clientRun();
+            else
+                wireRun();
+        }
+        QMetaObject::invokeMethod(
+            &context, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+        return 0;
+    }
+
     deskRun(); // warm up connections and caches on both sides
     floorRun();
     wireRun();
-    QList<double> desk, floor, wireFloor, clientOnly;
+    // The paths take turns, and each comparison is made within one turn: the
+    // speed of a shared machine drifts more between turns than within one.
+    QList<double> desk, floor, wireFloor, clientOnly, overFloor, overWire, overClient;
     for (int i = 0; i < runs; ++i) {
         desk.append(timeMs(deskRun));
         floor.append(timeMs(floorRun));
         wireFloor.append(timeMs(wireRun));
         clientOnly.append(timeMs(clientRun));
+        overFloor.append(100.0 * (desk.last() - floor.last()) / floor.last());
+        overWire.append(100.0 * (desk.last() - wireFloor.last()) / wireFloor.last());
+        overClient.append(100.0 * (desk.last() - clientOnly.last()) / clientOnly.last());
     }
 
     // The desk's own work of one command without the HTTP round trips: cut,
@@ -243,16 +266,16 @@ int main(int argc, char** argv)
         }));
     }
 
-    const double deskMs = median(desk), floorMs = median(floor), wireMs = median(wireFloor);
     std::printf("text: %.2f MB (UTF-8), %lld chunks of at most 6000 characters, answers of %lld bytes, "
                 "median of %d runs\n",
                 megabytes, qlonglong(chunks.size()), qlonglong(answer.size()), runs);
-    std::printf("desk path (ChunkedTranslation over the client):         %8.1f ms\n", deskMs);
+    std::printf("desk path (ChunkedTranslation over the client):         %8.1f ms\n", median(desk));
     std::printf("floor, bare QNetworkAccessManager loop:                 %8.1f ms  (desk %+.1f %%)\n",
-                floorMs, 100.0 * (deskMs - floorMs) / floorMs);
-    std::printf("floor, bare blocking socket loop (the same bytes):      %8.1f ms  (desk %+.1f %%)\n", wireMs,
-                100.0 * (deskMs - wireMs) / wireMs);
-    std::printf("HttpTranslationClient alone (same bodies as the floor): %8.1f ms\n", median(clientOnly));
+                median(floor), median(overFloor));
+    std::printf("floor, bare blocking socket loop (the same bytes):      %8.1f ms  (desk %+.1f %%)\n",
+                median(wireFloor), median(overWire));
+    std::printf("floor, HttpTranslationClient alone (the same bodies):   %8.1f ms  (desk %+.1f %%)\n",
+                median(clientOnly), median(overClient));
     std::printf(
         "desk's own work without HTTP: split %.2f + forms %.2f + decode %.2f + clean-up %.2f + hand-on %.2f "
         "+ events between chunks %.2f = %.2f ms\n",

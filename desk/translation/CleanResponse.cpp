@@ -15,13 +15,30 @@
 namespace {
 
 const QString marker = QStringLiteral("ACAEAZA");
-constexpr QStringView questionParagraph = u"\\r\\n?\\r\\n";
-constexpr QStringView blankParagraph = u"\\r\\n \\r\\n";
-constexpr QStringView escapedBreak = u"\\r\\n";
 
-bool matchesAt(QStringView text, qsizetype at, QStringView pattern)
+// Whether text at p (with end as its end) holds the four characters of the
+// escaped break \r\n.
+inline bool escapedBreakAt(const char16_t* p, const char16_t* end)
 {
-    return at + pattern.size() <= text.size() && text.sliced(at, pattern.size()) == pattern;
+    return end - p >= 4 && p[0] == u'\\' && p[1] == u'r' && p[2] == u'\\' && p[3] == u'n';
+}
+
+// The paragraph patterns: an escaped break, then '?' or a blank, then another.
+inline bool paragraphAt(const char16_t* p, const char16_t* end, char16_t middle)
+{
+    return end - p >= 9 && escapedBreakAt(p, end) && p[4] == middle && escapedBreakAt(p + 5, end);
+}
+
+// Whether text holds "ACAEAZ", the marker without its last letter. A general
+// substring search costs more than the rest of the clean-up together; 'Z' is
+// rare in text, so its quick character search leads to the few places to check.
+bool holdsMarkerStem(QStringView text)
+{
+    constexpr QStringView stem = u"ACAEAZ";
+    for (qsizetype z = text.indexOf(u'Z', stem.size() - 1); z >= 0; z = text.indexOf(u'Z', z + 1))
+        if (text.sliced(z - (stem.size() - 1), stem.size()) == stem)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -33,37 +50,50 @@ QString CleanResponse(const QString& response)
         s.remove(QStringLiteral("\r\n"));
 
     if (s.contains(QLatin1Char('\\'))) {
-        const bool markerCanMeetText = s.contains(QStringView(marker).chopped(1));
+        const bool markerCanMeetText = holdsMarkerStem(s);
         const QStringView paragraph = markerCanMeetText ? QStringView(marker) : QStringView(u"\r\n\r\n");
-        const QStringView text(s);
-        QString out;
-        out.reserve(s.size() + 16);
-        qsizetype copied = 0;
-        for (qsizetype i = text.indexOf(QLatin1Char('\\')); i >= 0;
-             i = text.indexOf(QLatin1Char('\\'), qMax(copied, i + 1))) {
-            if (matchesAt(text, i, questionParagraph)) {
-                out += text.sliced(copied, i - copied);
-                out += paragraph;
-                copied = i + questionParagraph.size();
-            } else if (matchesAt(text, i, blankParagraph)) {
-                out += text.sliced(copied, i - copied);
-                if (matchesAt(text, i + 5, questionParagraph)) {
-                    out += QLatin1String("  "); // the break and the blank; the P follows
-                    copied = i + 5;
+        // Every step shortens the text or keeps its length.
+        QString out(s.size(), Qt::Uninitialized);
+        char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+        const char16_t* const end = p + s.size();
+        const auto writeParagraph = [&o, paragraph] {
+            std::copy(paragraph.begin(), paragraph.end(), reinterpret_cast<QChar*>(o));
+            o += paragraph.size();
+        };
+        while (p < end) {
+            if (*p != u'\\') {
+                // Copy up to the next backslash in one go; the search is vectorised.
+                const qsizetype offset = p - reinterpret_cast<const char16_t*>(s.utf16());
+                qsizetype next = QStringView(s).indexOf(u'\\', offset);
+                if (next < 0)
+                    next = s.size();
+                o = std::copy(p, p + (next - offset), o);
+                p += next - offset;
+                continue;
+            }
+            if (paragraphAt(p, end, u'?')) {
+                writeParagraph();
+                p += 9;
+            } else if (paragraphAt(p, end, u' ')) {
+                if (paragraphAt(p + 5, end, u'?')) {
+                    *o++ = u' '; // the break and the blank; the P follows
+                    *o++ = u' ';
+                    p += 5;
                 } else {
-                    out += paragraph;
-                    copied = i + blankParagraph.size();
+                    writeParagraph();
+                    p += 9;
                 }
-            } else if (matchesAt(text, i, escapedBreak)) {
-                out += text.sliced(copied, i - copied);
-                out += QLatin1Char(' ');
-                copied = i + escapedBreak.size();
-            } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                out += text.sliced(copied, i - copied);
-                copied = i + 1; // the quote goes with the text that follows
+            } else if (escapedBreakAt(p, end)) {
+                *o++ = u' ';
+                p += 4;
+            } else if (end - p >= 2 && p[1] == u'"') {
+                ++p; // the quote goes with the text that follows
+            } else {
+                *o++ = *p++;
             }
         }
-        out += text.sliced(copied);
+        out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
         s = std::move(out);
         if (markerCanMeetText)
             s.replace(marker, QStringLiteral("\r\n\r\n"));
@@ -71,7 +101,8 @@ QString CleanResponse(const QString& response)
         s.replace(marker, QStringLiteral("\r\n\r\n"));
     }
 
-    // Drop the first and the last character, whole code points.
+    // Drop the first and the last character, whole code points; in place, so
+    // the text is not copied once more.
     qsizetype begin = 1;
     qsizetype end = s.size() - 1;
     if (s.size() > 1 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate())
@@ -80,5 +111,7 @@ QString CleanResponse(const QString& response)
         --end;
     if (end <= begin)
         return QString();
-    return s.mid(begin, end - begin);
+    s.truncate(end);
+    s.remove(0, begin);
+    return s;
 }

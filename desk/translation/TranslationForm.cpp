@@ -2,7 +2,10 @@
 
 #include "ServicesConfig.h"
 
+#include <QtEndian>
+
 #include <array>
+#include <cstring>
 
 TranslationForm::TranslationForm()
     : TranslationForm(QStringLiteral("q"), QStringLiteral("sl"), QStringLiteral("tl"),
@@ -27,15 +30,24 @@ TranslationForm::TranslationForm(const QString& textField, const QString& source
 // body of every chunk goes through here, and one pass is several times faster.
 namespace {
 
-// For each ASCII character: itself when it is unreserved, '+' for the blank,
-// 0 when it is written as %XX.
-constexpr std::array<char, 128> asciiForm = [] {
-    std::array<char, 128> table{};
-    for (int c = 0; c < 128; ++c)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~')
-            table[c] = char(c);
-    table[' '] = '+';
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// For each ASCII character its form in the body, packed for one 4-byte store:
+// the bytes in the low three, their count in the top one. Unreserved
+// characters stay, the blank becomes '+', everything else %XX.
+constexpr std::array<quint32, 128> asciiForm = [] {
+    std::array<quint32, 128> table{};
+    for (quint32 c = 0; c < 128; ++c) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
+        if (kept)
+            table[c] = c | 1u << 24;
+        else if (c == ' ')
+            table[c] = quint32('+') | 1u << 24;
+        else
+            table[c] = quint32('%') | quint32(uchar(hexDigits[c >> 4])) << 8 |
+                       quint32(uchar(hexDigits[c & 15])) << 16 | 3u << 24;
+    }
     return table;
 }();
 
@@ -43,27 +55,30 @@ constexpr std::array<char, 128> asciiForm = [] {
 
 QByteArray TranslationForm::encode(QStringView text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
     QByteArray out;
-    out.resize(text.size() * 9); // a unit gives at most 3 UTF-8 bytes, each written as %XX
+    // A unit gives at most 3 UTF-8 bytes, each written as %XX; one byte more
+    // for the 4-byte store of the last ASCII character.
+    out.resize(text.size() * 9 + 1);
     char* o = out.data();
     const auto escape = [&o](uchar byte) {
-        *o++ = '%';
-        *o++ = hex[byte >> 4];
-        *o++ = hex[byte & 15];
+        o[0] = '%';
+        o[1] = hexDigits[byte >> 4];
+        o[2] = hexDigits[byte & 15];
+        o += 3;
     };
+    const char16_t* const units = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = text[i].unicode();
+        char32_t c = units[i];
         if (c < 0x80) {
-            if (const char kept = asciiForm[c])
-                *o++ = kept;
-            else
-                escape(uchar(c));
+            const quint32 form = asciiForm[c];
+            const quint32 bytes = qToLittleEndian(form); // the first byte first in memory
+            std::memcpy(o, &bytes, 4);
+            o += form >> 24;
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+            c = QChar::surrogateToUcs4(char16_t(c), units[++i]);
         else if (QChar::isSurrogate(c))
             c = QChar::ReplacementCharacter; // a lone half has no UTF-8 form
         if (c < 0x800) {
