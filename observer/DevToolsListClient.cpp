@@ -1,6 +1,6 @@
 #include "DevToolsListClient.h"
 
-#include "HttpAnswer.h"
+#include "HttpResponseReader.h"
 
 #include <QNetworkProxy>
 
@@ -19,13 +19,22 @@ DevToolsListClient::DevToolsListClient(const QString& host, quint16 port, QObjec
     connect(&m_socket, &QTcpSocket::disconnected, this, &DevToolsListClient::onDisconnected);
 }
 
+DevToolsListClient::~DevToolsListClient()
+{
+    // The socket outlives the other members and reports its own closing; by
+    // then nothing here may hear it.
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
 void DevToolsListClient::get(const QByteArray& path, int timeOutMs)
 {
     if (m_busy)
         return;
     m_busy = true;
     m_sent = false;
-    m_buffer.clear();
+    m_answer = HttpResponseReader("GET");
+    m_answer.setLimits(HttpResponseReader::DefaultMaxHeaderBytes, MaxAnswer);
     const QByteArray host = m_host.contains(u':') ? '[' + m_host.toLatin1() + ']' : m_host.toLatin1();
     m_request = "GET " + path + " HTTP/1.1\r\nHost: " + host + ':' + QByteArray::number(m_port) +
                 "\r\nAccept: application/json\r\n\r\n";
@@ -53,31 +62,27 @@ void DevToolsListClient::onReadyRead()
     const QByteArray data = m_socket.readAll();
     if (!m_busy)
         return; // nothing was asked: whatever this is, it answers no question
-    m_buffer += data;
-    if (m_buffer.size() > MaxAnswer) {
-        m_socket.abort();
-        finish(Outcome::Failed);
-        return;
-    }
+    m_answer.feed(data);
     tryComplete(false);
 }
 
 bool DevToolsListClient::tryComplete(bool closed)
 {
-    const devtools::HttpAnswer answer = devtools::ReadHttpAnswer(m_buffer, closed);
-    switch (answer.state) {
-    case devtools::HttpAnswer::Incomplete:
+    if (closed)
+        m_answer.finish();
+    switch (m_answer.state()) {
+    case HttpResponseReader::State::Incomplete:
         return false;
-    case devtools::HttpAnswer::Broken:
+    case HttpResponseReader::State::Broken:
         m_socket.abort();
         finish(Outcome::Failed);
         return true;
-    case devtools::HttpAnswer::Complete:
+    case HttpResponseReader::State::Complete:
         break;
     }
-    if (!answer.keepAlive || answer.surplus)
+    if (!m_answer.keepAlive() || !m_answer.surplus().isEmpty())
         m_socket.abort(); // a closing server, or more than was asked: start afresh next time
-    finish(Outcome::Answered, answer.status, answer.body);
+    finish(Outcome::Answered, m_answer.status(), m_answer.body());
     return true;
 }
 
@@ -92,9 +97,9 @@ void DevToolsListClient::onError(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::RemoteHostClosedError) {
         // The answer may have come with the close, not yet read.
         if (m_socket.isOpen())
-            m_buffer += m_socket.readAll();
+            m_answer.feed(m_socket.readAll());
         // A kept-alive connection the server had just let go: ask once more on a new one.
-        if (m_reused && m_buffer.isEmpty()) {
+        if (m_reused && !m_answer.receivedAnything()) {
             m_reused = false;
             m_sent = false;
             // Not from inside the socket's own error report: it is still
@@ -121,7 +126,7 @@ void DevToolsListClient::onDisconnected()
 {
     if (m_busy && m_sent && !m_reused) {
         if (m_socket.isOpen())
-            m_buffer += m_socket.readAll();
+            m_answer.feed(m_socket.readAll());
         if (!tryComplete(true)) {
             m_socket.abort();
             finish(Outcome::Failed);
@@ -135,6 +140,7 @@ void DevToolsListClient::finish(Outcome outcome, int status, const QByteArray& b
         return;
     m_busy = false;
     m_timer.stop();
-    m_buffer.clear();
-    Q_EMIT finished(outcome, status, body);
+    const QByteArray kept = body; // body may be the reader's own, dropped next
+    m_answer = HttpResponseReader("GET");
+    Q_EMIT finished(outcome, status, kept);
 }

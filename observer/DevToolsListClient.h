@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpResponseReader.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
@@ -25,6 +27,7 @@ public:
     static constexpr qsizetype MaxAnswer = 16 * 1024 * 1024;
 
     DevToolsListClient(const QString& host, quint16 port, QObject* parent = nullptr);
+    ~DevToolsListClient() override;
 
     bool busy() const { return m_busy; }
     void get(const QByteArray& path, int timeOutMs);
@@ -37,7 +40,7 @@ private:
     void onReadyRead();
     void onError(QAbstractSocket::SocketError error);
     void onDisconnected();
-    // True when the buffer holds a whole answer (which is then reported).
+    // True when the answer is whole or broken (and then reported).
     bool tryComplete(bool closed);
     void finish(Outcome outcome, int status = 0, const QByteArray& body = {});
 
@@ -46,7 +49,7 @@ private:
     QTcpSocket m_socket;
     QTimer m_timer;
     QByteArray m_request;
-    QByteArray m_buffer;
+    HttpResponseReader m_answer{"GET"};
     bool m_busy = false;
     bool m_sent = false;
     bool m_reused = false; // sent on a connection an earlier answer came through

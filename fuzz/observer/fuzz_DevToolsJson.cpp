@@ -1,8 +1,6 @@
-// The DevTools answers under libFuzzer: the HTTP framing of the list poll,
-// target lists, new targets and command replies. Beyond not crashing, what the parsers let through must hold:
-// ids are plain tokens and WebSocket addresses stay on the endpoint.
+// The DevTools answers under libFuzzer: target lists, new targets and command replies. Beyond not crashing,
+// what the parsers let through must hold: ids are plain tokens and WebSocket addresses stay on the endpoint.
 #include "DevToolsTargets.h"
-#include "HttpAnswer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,13 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto target = devtools::ParseTarget(input))
         if (!devtools::IsSafeTargetId(target->id))
             std::abort();
-    for (const bool closed : {false, true}) {
-        const devtools::HttpAnswer answer = devtools::ReadHttpAnswer(input, closed);
-        if (answer.state == devtools::HttpAnswer::Complete && answer.body.size() > input.size())
-            std::abort();
-        if (answer.state == devtools::HttpAnswer::Incomplete && closed && !input.contains("\r\n\r\n"))
-            std::abort();
-    }
     const devtools::CommandReply reply = devtools::ParseCommandReply(input, 1);
     if (reply.failed && (!reply.isReply || reply.error.isEmpty()))
         std::abort();

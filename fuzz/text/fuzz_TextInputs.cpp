@@ -1,15 +1,18 @@
 // Feeds arbitrary bytes to the desk's readers of outside text: settings files
 // (IniFile), files of unknown encoding (DecodeText), and translation answers
-// (the answer decoding, CleanResponse) together with the chunking of a text,
+// (the answer decoding, CleanResponse), HTTP answers as the desk's client
+// reads them (HttpResponseReader), together with the chunking of a text,
 // checking what must always hold.
 #include "ChunkedTranslation.h"
 #include "CleanResponse.h"
 #include "DecodeText.h"
+#include "HttpResponseReader.h"
 #include "IniFile.h"
 #include "SplitIntoChunks.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(CleanResponse(answer).size() <= answer.size());
     CleanResponse(text);
 
+    // An HTTP answer: read whole or cut anywhere, the outcome is the same, and
+    // nothing comes out that did not come in.
+    for (const QByteArray& method : {QByteArrayLiteral("POST"), QByteArrayLiteral("CONNECT")}) {
+        HttpResponseReader whole(method);
+        whole.setLimits(4096, 65536);
+        whole.feed(bytes);
+        whole.finish();
+        HttpResponseReader cut(method);
+        cut.setLimits(4096, 65536);
+        const qsizetype at = size > 1 ? qsizetype(data[1]) * qsizetype(size) / 256 : 0;
+        cut.feed(bytes.first(at));
+        cut.feed(bytes.sliced(at));
+        cut.finish();
+        check(whole.state() == cut.state());
+        check(whole.body() == cut.body());
+        if (whole.state() == HttpResponseReader::State::Complete) {
+            check(whole.status() >= 200 && whole.status() <= 999);
+            check(whole.body().size() + whole.surplus().size() <= bytes.size());
+        }
+    }
+
     // The chunking of any text gives it back whole, in pieces of the limit at most,
     // and never cuts a surrogate pair.
     const int limit = size > 0 ? 1 + data[0] % 64 : 1;
@@ -58,4 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(!(chunk.back().isHighSurrogate() && text.at(end).isLowSurrogate()));
     }
     return 0;
+}
+
+// Pieces of the languages read here, for the seed replay's mutations.
+extern "C" const char* const* ParlomatFuzzTokens(int* count)
+{
+    static const char* const pieces[] = {"\r\n",
+                                         "\\r\\n",
+                                         "\\\"",
+                                         "ACAEAZ",
+                                         "[Options]",
+                                         "HTTP/1.1 200 OK\r\n",
+                                         "Content-Length: 5\r\n",
+                                         "Transfer-Encoding: chunked\r\n",
+                                         "0\r\n\r\n"};
+    *count = int(std::size(pieces));
+    return pieces;
 }
