@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools libqt6opengl6-dev
   qt6-webengine-dev qt6-websockets-dev qtkeychain-qt6-dev libgl-dev
   # run time
-  famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins
+  famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins ca-certificates
   # offline translation engine and its default pairs
   apertium transfuse apertium-eng-spa apertium-fr-es apertium-es-pt apertium-es-it apertium-eng-cat
   # test peers and benchmark references
