@@ -4,11 +4,6 @@ namespace {
 
 constexpr qsizetype maxLineBytes = 8 * 1024;
 
-QByteArray megabytes(qsizetype bytes)
-{
-    return QByteArray::number(double(bytes) / (1024 * 1024), 'g', 4);
-}
-
 bool isToken(QByteArrayView name)
 {
     if (name.isEmpty())
@@ -66,6 +61,12 @@ HttpResponseReader::State HttpResponseReader::fail(const QString& error)
     return m_state;
 }
 
+HttpResponseReader::State HttpResponseReader::tooLarge()
+{
+    return fail(QStringLiteral("The answer is larger than %1 MB")
+                    .arg(QString::number(double(m_maxBodyBytes) / (1024 * 1024), 'g', 4)));
+}
+
 bool HttpResponseReader::takeLine(QByteArrayView& line)
 {
     const qsizetype end = m_pending.indexOf('\n', m_pos);
@@ -81,8 +82,7 @@ bool HttpResponseReader::takeLine(QByteArrayView& line)
 bool HttpResponseReader::appendBody(const char* data, qsizetype size)
 {
     if (m_body.size() + size > m_maxBodyBytes) {
-        fail(QStringLiteral("The answer is larger than %1 MB")
-                 .arg(QString::fromLatin1(megabytes(m_maxBodyBytes))));
+        tooLarge();
         return false;
     }
     m_body.append(data, size);
@@ -238,8 +238,7 @@ HttpResponseReader::State HttpResponseReader::feed(const char* data, qsizetype s
                 if (!ok)
                     return fail(QStringLiteral("The server sent an invalid Content-Length"));
                 if (length > m_maxBodyBytes)
-                    return fail(QStringLiteral("The answer is larger than %1 MB")
-                                    .arg(QString::fromLatin1(megabytes(m_maxBodyBytes))));
+                    return tooLarge();
                 m_body.reserve(length);
                 m_remaining = length;
                 m_phase = m_remaining > 0 ? Phase::FixedBody : Phase::Done;
@@ -250,7 +249,8 @@ HttpResponseReader::State HttpResponseReader::feed(const char* data, qsizetype s
             m_phase = Phase::BodyToClose;
             continue;
         }
-        case Phase::FixedBody: {
+        case Phase::FixedBody:
+        case Phase::ChunkData: {
             const qsizetype take = qMin(m_remaining, m_pending.size() - m_pos);
             if (!appendBody(m_pending.constData() + m_pos, take))
                 return m_state;
@@ -258,7 +258,7 @@ HttpResponseReader::State HttpResponseReader::feed(const char* data, qsizetype s
             m_remaining -= take;
             if (m_remaining > 0)
                 break;
-            m_phase = Phase::Done;
+            m_phase = m_phase == Phase::FixedBody ? Phase::Done : Phase::ChunkDataEnd;
             continue;
         }
         case Phase::ChunkSize: {
@@ -277,20 +277,8 @@ HttpResponseReader::State HttpResponseReader::feed(const char* data, qsizetype s
                 return fail(QStringLiteral("The server sent a malformed chunk"));
             m_remaining = hex.toLongLong(nullptr, 16);
             if (m_body.size() + m_remaining > m_maxBodyBytes)
-                return fail(QStringLiteral("The answer is larger than %1 MB")
-                                .arg(QString::fromLatin1(megabytes(m_maxBodyBytes))));
+                return tooLarge();
             m_phase = m_remaining == 0 ? Phase::Trailer : Phase::ChunkData;
-            continue;
-        }
-        case Phase::ChunkData: {
-            const qsizetype take = qMin(m_remaining, m_pending.size() - m_pos);
-            if (!appendBody(m_pending.constData() + m_pos, take))
-                return m_state;
-            m_pos += take;
-            m_remaining -= take;
-            if (m_remaining > 0)
-                break;
-            m_phase = Phase::ChunkDataEnd;
             continue;
         }
         case Phase::ChunkDataEnd: {

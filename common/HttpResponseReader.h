@@ -65,6 +65,7 @@ private:
     };
 
     State fail(const QString& error);
+    State tooLarge();
     bool parseHead(QByteArrayView head);
     // The next line without its end, or false when it has not all arrived.
     bool takeLine(QByteArrayView& line);
