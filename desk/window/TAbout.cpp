@@ -1,5 +1,7 @@
 #include "TAbout.h"
 
+#include "PlacedLabel.h"
+
 #include "Launcher.h"
 
 #include <QEvent>
@@ -14,24 +16,6 @@
 namespace desk {
 
 namespace {
-const QColor kTeal(0x00, 0x80, 0x80);
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(geometry);
-    return l;
-}
-
-void paint(QLabel* l, const QColor& color)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-}
-
 // The product picture: a sheet of paper with a speech bubble, drawn here so the
 // dialog needs no picture file.
 QPixmap productPicture()
@@ -53,8 +37,8 @@ QPixmap productPicture()
     painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
     for (int y = 16; y <= 38; y += 5)
         painter.drawLine(11, y, 31, y);
-    painter.setPen(QPen(kTeal.darker(130), 1.2));
-    painter.setBrush(kTeal);
+    painter.setPen(QPen(ParlomatTeal.darker(130), 1.2));
+    painter.setBrush(ParlomatTeal);
     painter.drawRoundedRect(QRectF(22, 22, 24, 16), 5, 5);
     QPolygonF tail;
     tail << QPointF(28, 37) << QPointF(26, 44) << QPointF(34, 37);
@@ -87,57 +71,58 @@ TAbout::TAbout(const QString& supportAddress, Launcher* launcher, QWidget* paren
     image->setPixmap(productPicture());
     image->setGeometry(12, 14, 48, 48);
 
-    QLabel* name = label(bevel, QStringLiteral("Label1"), QStringLiteral("Parlomat"), QRect(70, 18, 130, 32));
+    QLabel* name =
+        PlacedLabel(bevel, QStringLiteral("Label1"), QStringLiteral("Parlomat"), QRect(70, 18, 130, 32));
     QFont nameFont(QStringLiteral("Century Gothic"));
     nameFont.setStyleHint(QFont::SansSerif);
     nameFont.setPixelSize(23);
     nameFont.setBold(true);
     name->setFont(nameFont);
-    paint(name, kTeal);
+    SetLabelColour(name, ParlomatTeal);
     name->adjustSize();
 
-    QLabel* mark = label(bevel, QStringLiteral("Label2"), QStringLiteral("(TM)"),
-                         QRect(name->x() + name->width() + 2, 20, 30, 14));
+    QLabel* mark = PlacedLabel(bevel, QStringLiteral("Label2"), QStringLiteral("(TM)"),
+                               QRect(name->x() + name->width() + 2, 20, 30, 14));
     QFont markFont = font();
     markFont.setPixelSize(9);
     mark->setFont(markFont);
-    paint(mark, Qt::blue);
+    SetLabelColour(mark, Qt::blue);
 
     QFont tagFont(QStringLiteral("Arial"));
     tagFont.setStyleHint(QFont::SansSerif);
     tagFont.setBold(true);
     if (edition == Edition::Web) {
         tagFont.setPixelSize(32);
-        QLabel* tag =
-            label(bevel, QStringLiteral("Label3"), QStringLiteral("   for Web"), QRect(12, 76, 250, 40));
+        QLabel* tag = PlacedLabel(bevel, QStringLiteral("Label3"), QStringLiteral("   for Web"),
+                                  QRect(12, 76, 250, 40));
         tag->setFont(tagFont);
-        paint(tag, kTeal);
+        SetLabelColour(tag, ParlomatTeal);
     } else {
         tagFont.setPixelSize(13);
-        QLabel* tag1 = label(bevel, QStringLiteral("Label3"), QStringLiteral("for Document, letter, invoice"),
-                             QRect(12, 76, 250, 18));
-        QLabel* tag2 = label(bevel, QStringLiteral("Label4"),
-                             QStringLiteral("     FAX, report, contract, etc"), QRect(12, 98, 250, 18));
+        QLabel* tag1 = PlacedLabel(bevel, QStringLiteral("Label3"),
+                                   QStringLiteral("for Document, letter, invoice"), QRect(12, 76, 250, 18));
+        QLabel* tag2 = PlacedLabel(bevel, QStringLiteral("Label4"),
+                                   QStringLiteral("     FAX, report, contract, etc"), QRect(12, 98, 250, 18));
         for (QLabel* l : {tag1, tag2}) {
             l->setFont(tagFont);
-            paint(l, kTeal);
+            SetLabelColour(l, ParlomatTeal);
         }
     }
 
-    label(this, QStringLiteral("Label5"), QStringLiteral("Version 9.27  (Build 8007)"),
-          QRect(16, 156, 256, 18));
+    PlacedLabel(this, QStringLiteral("Label5"), QStringLiteral("Version 9.27  (Build 8007)"),
+                QRect(16, 156, 256, 18));
 
-    Label9 = label(this, QStringLiteral("Label9"),
-                   (edition == Edition::Web ? QStringLiteral("Email Technical: ")
-                                            : QStringLiteral("Online Technical : ")) +
-                       supportAddress,
-                   QRect(16, 184, 264, 36));
+    Label9 = PlacedLabel(this, QStringLiteral("Label9"),
+                         (edition == Edition::Web ? QStringLiteral("Email Technical: ")
+                                                  : QStringLiteral("Online Technical : ")) +
+                             supportAddress,
+                         QRect(16, 184, 264, 36));
     // The invitation and a long address take two lines rather than being cut.
     Label9->setWordWrap(true);
     Label9->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_restoreCaption = Label9->text();
     Label9->setCursor(Qt::PointingHandCursor);
-    paint(Label9, Qt::blue);
+    SetLabelColour(Label9, Qt::blue);
     Label9->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

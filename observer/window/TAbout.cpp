@@ -1,5 +1,7 @@
 #include "TAbout.h"
 
+#include "PlacedLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -7,24 +9,6 @@
 namespace pagewarden {
 
 namespace {
-
-const QColor kTeal(0x00, 0x80, 0x80);
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(geometry);
-    return l;
-}
-
-void paint(QLabel* l, const QColor& color)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-}
 
 // A browser window with a watching eye, drawn here so the dialog needs no picture file.
 QPixmap productPicture()
@@ -36,11 +20,11 @@ QPixmap productPicture()
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(3, 6, 42, 34), 3, 3);
-    painter.setBrush(kTeal);
+    painter.setBrush(ParlomatTeal);
     painter.drawRect(QRectF(3, 6, 42, 7));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(12, 18, 24, 15));
-    painter.setBrush(kTeal.darker(140));
+    painter.setBrush(ParlomatTeal.darker(140));
     painter.drawEllipse(QRectF(19, 20, 10, 10));
     return pixmap;
 }
@@ -58,23 +42,26 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
     image->setPixmap(productPicture());
     image->setGeometry(20, 24, 48, 48);
 
-    QLabel* name = label(this, "Label1", QStringLiteral("Pagewarden"), QRect(78, 30, 160, 34));
+    QLabel* name =
+        PlacedLabel(this, QStringLiteral("Label1"), QStringLiteral("Pagewarden"), QRect(78, 30, 160, 34));
     QFont nameFont(QStringLiteral("Century Gothic"));
     nameFont.setStyleHint(QFont::SansSerif);
     nameFont.setPixelSize(26);
     nameFont.setBold(true);
     name->setFont(nameFont);
-    paint(name, kTeal);
+    SetLabelColour(name, ParlomatTeal);
     name->adjustSize();
 
-    QLabel* mark =
-        label(this, "Label2", QStringLiteral("(TM)"), QRect(name->x() + name->width() + 2, 32, 30, 14));
+    QLabel* mark = PlacedLabel(this, QStringLiteral("Label2"), QStringLiteral("(TM)"),
+                               QRect(name->x() + name->width() + 2, 32, 30, 14));
     QFont markFont = font();
     markFont.setPixelSize(9);
     mark->setFont(markFont);
 
-    label(this, "Label3", QStringLiteral("for Windows 8/7/Vista/XP/Server"), QRect(20, 110, 250, 18));
-    label(this, "Label4", QStringLiteral("Version 9.27  (Build 8007)"), QRect(20, 150, 250, 18));
+    PlacedLabel(this, QStringLiteral("Label3"), QStringLiteral("for Windows 8/7/Vista/XP/Server"),
+                QRect(20, 110, 250, 18));
+    PlacedLabel(this, QStringLiteral("Label4"), QStringLiteral("Version 9.27  (Build 8007)"),
+                QRect(20, 150, 250, 18));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));

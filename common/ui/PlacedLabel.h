@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The suite's fixed-layout dialogs (the About boxes) place their labels by
+// hand: named, plain text (never rich text from a translation file), at a set
+// place.
+QLabel* PlacedLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry);
+
+// Gives a label a text colour of its own.
+void SetLabelColour(QLabel* label, const QColor& colour);
+
+// The suite's own colour, in its pictures and product names.
+inline const QColor ParlomatTeal{0x00, 0x80, 0x80};
