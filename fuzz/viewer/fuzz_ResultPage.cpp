@@ -1,0 +1,55 @@
+// The viewer's reading of a result file: finding its encoding (byte-order
+// mark, UTF-16 without one, the meta element, well-formed UTF-8) and decoding
+// it in that one or in any the user may pick.
+#include "ResultPage.h"
+
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    // Whatever the file says of itself, the encoding found is one a decoder knows.
+    const QByteArray found = ResultPage::detectEncoding(bytes);
+    check(!found.isEmpty());
+    check(QStringDecoder(found.constData()).isValid());
+    const QByteArray declared = ResultPage::declaredCharset(bytes);
+    check(declared.isEmpty() || QStringDecoder(declared.constData()).isValid());
+
+    // No decoding leaves a NUL in the page, which would end it early.
+    check(!ResultPage::decode(bytes, found).contains(QChar(0)));
+    const QList<ResultPage::Encoding>& choices = ResultPage::encodings();
+    if (!choices.isEmpty()) {
+        const ResultPage::Encoding& chosen = choices[size % choices.size()];
+        check(!ResultPage::decode(bytes, chosen.name).contains(QChar(0)));
+    }
+    return 0;
+}
+
+// Pieces of result files for the seed replay's mutations.
+extern "C" const char* const* ParlomatFuzzTokens(int* count)
+{
+    static const char* const pieces[] = {
+        "<meta charset=", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=",
+        "unicode",        "utf-16",
+        "Shift_JIS",      "\xFF\xFE",
+        "\xEF\xBB\xBF",   "\xFE\xFF"};
+    *count = int(std::size(pieces));
+    return pieces;
+}
