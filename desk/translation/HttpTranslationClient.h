@@ -46,7 +46,7 @@ public:
     QUrl endpoint() const { return m_endpoint; }
     void setEndpoint(const QUrl& endpoint) { m_endpoint = endpoint; }
     int timeOutMs() const { return m_timeOutMs; }
-    void setTimeOutMs(int timeOutMs) { m_timeOutMs = timeOutMs; }
+    void setTimeOutMs(int timeOutMs) override { m_timeOutMs = timeOutMs; }
     // Certificates trusted besides the system's, for a service with its own.
     void setExtraCaCertificates(const QList<QSslCertificate>& certificates);
 

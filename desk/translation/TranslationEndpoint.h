@@ -35,6 +35,10 @@ public:
     // cleared and requests go direct.
     virtual void setProxy(const ProxySettings& proxy) = 0;
 
+    // How long each later request may take, in ms; 0 or less: as long as the
+    // connection stays open. Endpoints that do not wait on a network ignore it.
+    virtual void setTimeOutMs(int timeOutMs) { Q_UNUSED(timeOutMs) }
+
     // Posts one form body ("application/x-www-form-urlencoded"). When the post ends
     // in an error (an error status, a redirect, a failed connection), the address in
     // the Location header of the last answer is fetched with GET instead, without a

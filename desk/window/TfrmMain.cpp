@@ -373,8 +373,9 @@ void TfrmMain::FormCreate()
     // The web-first edition runs its second group of tests on "InstallLanguage" again.
     QString secondLanguage = systemLanguage;
     if (m_edition->secondLanguageTestsOnInstallLanguage && m_env.registry)
-        secondLanguage = m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
-                             .value_or(QString());
+        secondLanguage =
+            m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
+                .value_or(QString());
     const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
                                         ? InterfaceLanguage
                                         : InterfaceLanguageForIds(systemLanguage, secondLanguage);
@@ -408,7 +409,8 @@ void TfrmMain::FormCreate()
         m_env.prompts->showError(
             this, QStringLiteral("The settings file %1 could not be read (%2); defaults are used.")
                       .arg(settingsPath(), ini.errorString()));
-    MultiThreading = ini.readBool(kOptions, QStringLiteral("MultiThreading"), m_edition->multiThreadingDefault);
+    MultiThreading =
+        ini.readBool(kOptions, QStringLiteral("MultiThreading"), m_edition->multiThreadingDefault);
     DragAndDrop = ini.readBool(kOptions, QStringLiteral("Drag and Drop"), true);
     LoadSettings = ini.readBool(kOptions, QStringLiteral("Load Settings"), true);
     MTQuote = int(ini.readInteger(kOptions, QStringLiteral("MT Quote"), m_edition->mtQuoteDefault));
@@ -422,7 +424,8 @@ void TfrmMain::FormCreate()
         ProxyPassword = loadProxyPassword(ini.readString(kOptions, QStringLiteral("Proxy Password")));
     }
     if (m_edition->serverInSettings)
-        ini.readInteger(kOptions, QStringLiteral("Server"), ServerChoice); // read, but the value has no effect
+        ini.readInteger(kOptions, QStringLiteral("Server"),
+                        ServerChoice); // read, but the value has no effect
 
     if (!ProxySpecified) {
         const BrowserProxyImport imported = BrowserProxyImport::fromBrowser(proxyEnable, proxyServer);
@@ -463,12 +466,17 @@ void TfrmMain::FormCreate()
     RestoreInterfaceLanguage();
 
     if (!m_endpoint && m_edition->translatesText) {
-        const int timeout = TimeOut > 0 ? TimeOut : m_services->timeOutMs();
-        m_endpoint = std::make_unique<HttpTranslationClient>(m_services->translationEndpoint(), timeout);
+        m_endpoint =
+            std::make_unique<HttpTranslationClient>(m_services->translationEndpoint(), requestTimeOutMs());
     }
     // The web-first edition presses its Web button before the window is first shown.
     if (m_edition->opensInWebView)
         EnterWebView();
+}
+
+int TfrmMain::requestTimeOutMs() const
+{
+    return TimeOut > 0 ? TimeOut : m_services->timeOutMs();
 }
 
 void TfrmMain::FormCloseQuery()
@@ -636,6 +644,8 @@ void TfrmMain::TransBtnClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_env.launcher)
         EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
+    // The preferences may have changed it since the last command.
+    m_endpoint->setTimeOutMs(requestTimeOutMs());
 
     const TranslationForm form = TranslationForm(*m_services);
     ChunkedTranslation::Hooks hooks;

@@ -281,6 +281,8 @@ private:
     QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
                       const QKeySequence& shortcut = {});
     void setStatus(const QString& text);
+    // The TimeOut setting, or the configured default when it is not positive.
+    int requestTimeOutMs() const;
     void appendTarget(const QString& line);
     QFont paneFont(const QString& family, int points) const;
     int pointSizeOf(const QFont& font) const;

@@ -278,17 +278,18 @@ void tst_TranslateCommand::invalidUtf8GivesEmptyLine()
 
 void tst_TranslateCommand::silentServerTimesOut()
 {
-    makeWindow("[Options]\nTimeOut=300\n");
+    makeWindow("[Options]\nTimeOut=60000\n");
     m_server->setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response response;
         response.silent = true;
         return response;
     });
+    // Changed after the start, as the preferences do: the next command uses it.
+    m_window->TimeOut = 300;
     setSource(QStringLiteral("hello"));
     QVERIFY(!translate());
     QCOMPARE(m_env->prompts.shown.size(), 1);
-    QVERIFY2(m_env->prompts.shown[0].text.contains(QStringLiteral("timed out"), Qt::CaseInsensitive),
-             qPrintable(m_env->prompts.shown[0].text));
+    QCOMPARE(m_env->prompts.shown[0].text, QStringLiteral("Request timed out after 0.3 s"));
 }
 
 void tst_TranslateCommand::textArrivesUnchanged()
