@@ -24,6 +24,11 @@ TranslationForm::TranslationForm(const QString& textField, const QString& source
     : m_textField(textField), m_sourceField(sourceField), m_targetField(targetField),
       m_fixedParameters(fixedParameters.trimmed())
 {
+    if (!m_fixedParameters.isEmpty())
+        m_beforeSource = m_fixedParameters.toUtf8() + '&';
+    m_beforeSource += encode(m_sourceField) + '=';
+    m_beforeTarget = '&' + encode(m_targetField) + '=';
+    m_beforeText = '&' + encode(m_textField) + '=';
 }
 
 // Written out rather than toUtf8() + toPercentEncoding() + replace(): the
@@ -106,12 +111,16 @@ QByteArray TranslationForm::body(const QString& chunk, const QString& sourceCode
 QByteArray TranslationForm::bodyOfEncoded(const QByteArray& text, const QString& sourceCode,
                                           const QString& targetCode) const
 {
+    const QByteArray source = encode(sourceCode.toLower());
+    const QByteArray target = encode(targetCode.toLower());
     QByteArray body;
-    body.reserve(text.size() + m_fixedParameters.size() + 64);
-    if (!m_fixedParameters.isEmpty())
-        body += m_fixedParameters.toUtf8() + '&';
-    body += encode(m_sourceField) + '=' + encode(sourceCode.toLower()) + '&';
-    body += encode(m_targetField) + '=' + encode(targetCode.toLower()) + '&';
-    body += encode(m_textField) + '=' + text;
+    body.reserve(m_beforeSource.size() + source.size() + m_beforeTarget.size() + target.size() +
+                 m_beforeText.size() + text.size());
+    body += m_beforeSource;
+    body += source;
+    body += m_beforeTarget;
+    body += target;
+    body += m_beforeText;
+    body += text;
     return body;
 }

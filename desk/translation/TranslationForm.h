@@ -41,4 +41,8 @@ private:
     QString m_sourceField;
     QString m_targetField;
     QString m_fixedParameters;
+    // The parts that never change, encoded once: "fixed&source=", "&target=", "&text=".
+    QByteArray m_beforeSource;
+    QByteArray m_beforeTarget;
+    QByteArray m_beforeText;
 };
