@@ -9,7 +9,9 @@
 // Bodies framed by Content-Length, by chunked transfer coding or by the end of
 // the connection; interim answers (100 Continue and the like) are skipped.
 // Sizes are bounded, so a peer that sends without end breaks the read instead
-// of filling memory.
+// of filling memory. Qt has no public reader of HTTP answers apart from its
+// whole network stack; the clients that speak HTTP on their own sockets (the
+// desk's translation client, the observer's list poll) use this one.
 class HttpResponseReader
 {
 public:

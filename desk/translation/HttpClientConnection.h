@@ -18,6 +18,13 @@ class QTimer;
 // TLS (through a proxy by a CONNECT tunnel). The request is written as the
 // caller built it, so no header is added behind the caller's back.
 //
+// Written by hand because QNetworkAccessManager cannot leave a header out: it
+// puts its own User-Agent ("Mozilla/5.0") into every request that has none, and
+// the desk must send no User-Agent at all once it has used a proxy. Sockets,
+// TLS, proxies' addresses and cookies remain Qt's (QSslSocket,
+// QNetworkCookieJar); what is ours is the request text and the reading of the
+// answer (HttpResponseReader).
+//
 // exchange() waits in a local event loop that excludes user input: windows keep
 // painting and timers run, while the user cannot start anything new.
 class HttpClientConnection : public QObject
