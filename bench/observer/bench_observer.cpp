@@ -62,7 +62,9 @@ int main(int argc, char* argv[])
         observer.setLoggingDirs(true);
         observer.setActive(true);
         // Until every page is listed with its title (and the browser's own first page).
-        QTest::qWaitFor([&] { return observer.Entries().size() >= count; }, 60000);
+        if (!QTest::qWaitFor([&] { return observer.Entries().size() >= count; }, 60000))
+            std::fprintf(stderr, "only %lld of %d pages listed; the figures below are for fewer pages\n",
+                         qlonglong(observer.Entries().size()), count);
 
         int passes = 0;
         QObject::connect(observer.PollTimer(), &QTimer::timeout, [&] { ++passes; });
