@@ -6,6 +6,7 @@
 #include "ChunkedTranslation.h"
 #include "CleanResponse.h"
 #include "DecodeText.h"
+#include "FuzzCheck.h"
 #include "HttpResponseReader.h"
 #include "IniFile.h"
 #include "SplitIntoChunks.h"
@@ -14,21 +15,11 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1 << 20)
+    const QByteArray bytes = FuzzInput(data, size);
+    if (bytes.isNull())
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = DecodeText(bytes);
 
     // A settings file: whatever it holds, reads give text, and a written value reads back.

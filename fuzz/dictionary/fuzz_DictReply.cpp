@@ -4,6 +4,7 @@
 // must always hold.
 #include "DictCommands.h"
 #include "DictReplies.h"
+#include "FuzzCheck.h"
 #include "LineAssembler.h"
 
 #include <cstdint>
@@ -11,12 +12,6 @@
 #include <iterator>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void sortLines(const QStringList& lines, ReplyState& state)
 {

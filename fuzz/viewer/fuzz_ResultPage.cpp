@@ -1,6 +1,7 @@
 // The viewer's reading of a result file: finding its encoding (byte-order
 // mark, UTF-16 without one, the meta element, well-formed UTF-8) and decoding
 // it in that one or in any the user may pick.
+#include "FuzzCheck.h"
 #include "ResultPage.h"
 
 #include <QStringDecoder>
@@ -9,21 +10,11 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1 << 20)
+    const QByteArray bytes = FuzzInput(data, size);
+    if (bytes.isNull())
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
     // Whatever the file says of itself, the encoding found is one a decoder knows.
     const QByteArray found = ResultPage::detectEncoding(bytes);
