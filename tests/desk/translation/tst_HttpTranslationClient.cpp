@@ -5,6 +5,7 @@
 
 #include <QNetworkCookieJar>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void connectionKeptAndRenewedWhenClosed();
     void https_data();
     void https();
+    void answerFramings_data();
+    void answerFramings();
 };
 
 // A loopback port on which nothing listens.
@@ -342,6 +345,58 @@ void tst_HttpTranslationClient::https()
     QCOMPARE(server.requests[1].target, QByteArray("/translate"));
     QCOMPARE(server.requests[1].header("cookie"), QByteArray("s=1"));
     QCOMPARE(server.connections, 1);
+}
+
+void tst_HttpTranslationClient::answerFramings_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // sent as it stands, the connection closed after it when asked
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                           "3\r\n\"Bo\r\n3\r\nnjo\r\n3\r\nur\"\r\n0\r\n\r\n")
+                             << false << true << QByteArray("\"Bonjour\"");
+    QTest::newRow("to the end of the connection")
+        << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n\"Salut\"") << true << true
+        << QByteArray("\"Salut\"");
+    QTest::newRow("closed before the body is whole")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n\"cut") << true << false << QByteArray();
+    QTest::newRow("not HTTP at all") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << true << false
+                                     << QByteArray();
+}
+
+void tst_HttpTranslationClient::answerFramings()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, close);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, body);
+
+    // A server of its own: the loopback fixture always frames by length.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, answer, close] {
+            static QByteArray received;
+            received += socket->readAll();
+            const qsizetype head = received.indexOf("\r\n\r\n");
+            if (head < 0 || received.size() < head + 4 + 3) // "q=x"
+                return;
+            received.clear();
+            socket->write(answer);
+            if (close)
+                socket->disconnectFromHost();
+        });
+    });
+    HttpTranslationClient client(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/translate").arg(server.serverPort())), 5000);
+    const auto result = client.translate("q=x");
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.body, body);
+    if (!ok)
+        QVERIFY(result.errorText.contains(QStringLiteral("server"), Qt::CaseInsensitive));
 }
 
 QTEST_GUILESS_MAIN(tst_HttpTranslationClient)
