@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using Request = LoopbackHttpServer::Request;
 using Response = LoopbackHttpServer::Response;
 
@@ -378,13 +380,12 @@ void tst_HttpTranslationClient::answerFramings()
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     connect(&server, &QTcpServer::newConnection, this, [&] {
         QTcpSocket* socket = server.nextPendingConnection();
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, answer, close] {
-            static QByteArray received;
-            received += socket->readAll();
-            const qsizetype head = received.indexOf("\r\n\r\n");
-            if (head < 0 || received.size() < head + 4 + 3) // "q=x"
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, received, answer, close] {
+            *received += socket->readAll();
+            const qsizetype head = received->indexOf("\r\n\r\n");
+            if (head < 0 || received->size() < head + 4 + 3) // the body is "q=x"
                 return;
-            received.clear();
             socket->write(answer);
             if (close)
                 socket->disconnectFromHost();
