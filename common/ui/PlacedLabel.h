@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -17,3 +18,13 @@ void SetLabelColour(QLabel* label, const QColor& colour);
 
 // The suite's own colour, in its pictures and product names.
 inline const QColor ParlomatTeal{0x00, 0x80, 0x80};
+
+// A product name as the About boxes show it ("Label1": bold Century Gothic in
+// the suite's colour, sized to its text from at) with its "(TM)" mark
+// ("Label2", small) just after it.
+struct ProductName
+{
+    QLabel* name;
+    QLabel* mark;
+};
+ProductName PlaceProductName(QWidget* parent, const QString& text, const QPoint& at, int pixelSize);

@@ -147,7 +147,7 @@ bool HttpClientConnection::open(const Route& route, Outcome& outcome)
         return false;
     }
     if (answer.status() >= 300) {
-        outcome.answer = answer; // the proxy's refusal is the answer
+        outcome.answer = std::move(answer); // the proxy's refusal is the answer
         return false;
     }
     if (!answer.surplus().isEmpty()) {
@@ -195,9 +195,9 @@ HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route,
         HttpResponseReader answer(method);
         const bool done = waitFor(Step::Answered, &answer);
         if (done && answer.state() == HttpResponseReader::State::Complete) {
-            outcome.answer = answer;
             if (!answer.keepAlive() || !answer.surplus().isEmpty())
                 close();
+            outcome.answer = std::move(answer);
             return outcome;
         }
         const bool silentClose = !m_expired && !answer.receivedAnything();

@@ -38,7 +38,7 @@ public:
         quint16 port = 0;
         QString proxyHost; // empty: direct
         quint16 proxyPort = 0;
-        QByteArray proxyAuthorization; // Proxy-Authorization of the CONNECT that opens a tunnel
+        QByteArray proxyAuthorization; // Proxy-Authorization value, or empty: no credentials
         bool viaProxy() const { return !proxyHost.isEmpty(); }
         bool operator==(const Route&) const = default;
     };

@@ -67,13 +67,19 @@ TranslationEndpoint::Result HttpTranslationClient::translate(const QByteArray& f
     return result;
 }
 
-QByteArray HttpTranslationClient::requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                                              const QByteArray& proxyAuthorization) const
+bool HttpTranslationClient::isWebAddress(const QUrl& url)
 {
-    const bool throughProxy = m_proxy.specified;
-    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QByteArray HttpTranslationClient::requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                                              const HttpClientConnection::Route& route) const
+{
+    // Inside a tunnel the request goes to the server itself.
+    const bool toProxy = route.viaProxy() && !route.tls;
     QByteArray target;
-    if (throughProxy && !tls) {
+    if (toProxy) {
         // A proxy is given the whole address.
         target = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo).toEncoded();
     } else {
@@ -100,8 +106,8 @@ QByteArray HttpTranslationClient::requestText(const QByteArray& verb, const QUrl
         }
         text += "\r\n";
     }
-    if (throughProxy && !tls && !proxyAuthorization.isEmpty())
-        text += "Proxy-Authorization: " + proxyAuthorization + "\r\n";
+    if (toProxy && !route.proxyAuthorization.isEmpty())
+        text += "Proxy-Authorization: " + route.proxyAuthorization + "\r\n";
     if (verb == "POST")
         text += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                 QByteArray::number(body.size()) + "\r\n";
@@ -114,8 +120,7 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
                                                           const QByteArray& body)
 {
     Answer answer;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    if (!isWebAddress(url)) {
         answer.errorText = QStringLiteral("Protocol \"%1\" is unknown").arg(url.scheme());
         return answer;
     }
@@ -125,25 +130,22 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
     }
 
     HttpClientConnection::Route route;
-    route.tls = scheme == QLatin1String("https");
+    route.tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     route.host = url.host(QUrl::FullyEncoded);
     route.port = quint16(url.port(route.tls ? 443 : 80));
-    QByteArray proxyAuthorization;
     if (m_proxy.specified) {
         m_userAgentCleared = true;
         route.proxyHost = m_proxy.address.trimmed();
         route.proxyPort = quint16(m_proxy.port);
-        if (!m_proxy.userName.isEmpty())
-            proxyAuthorization =
-                "Basic " + (m_proxy.userName + QLatin1Char(':') + m_proxy.password).toUtf8().toBase64();
         // Part of the route: a connection the proxy accepted is not used with
         // other credentials.
-        route.proxyAuthorization = proxyAuthorization;
+        if (!m_proxy.userName.isEmpty())
+            route.proxyAuthorization =
+                "Basic " + (m_proxy.userName + QLatin1Char(':') + m_proxy.password).toUtf8().toBase64();
     }
 
-    const HttpClientConnection::Outcome outcome =
-        m_connection.exchange(route, verb, requestText(verb, url, body, proxyAuthorization), m_timeOutMs,
-                              [this] { runWhileWaiting(); });
+    const HttpClientConnection::Outcome outcome = m_connection.exchange(
+        route, verb, requestText(verb, url, body, route), m_timeOutMs, [this] { runWhileWaiting(); });
     if (!outcome.answered()) {
         answer.errorText = outcome.timedOut ? timeOutText(m_timeOutMs) : outcome.errorText;
         return answer;
@@ -157,9 +159,7 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
         // The address comes from the server: only another web address is
         // fetched, never a local file or any other scheme.
         const QUrl target = url.resolved(QUrl::fromEncoded(location.trimmed()));
-        const QString targetScheme = target.scheme().toLower();
-        if (target.isValid() &&
-            (targetScheme == QLatin1String("http") || targetScheme == QLatin1String("https")))
+        if (target.isValid() && isWebAddress(target))
             answer.location = target;
     }
     if (reply.status() >= 300) {

@@ -72,7 +72,9 @@ private:
 
     Answer send(const QByteArray& verb, const QUrl& url, const QByteArray& body);
     QByteArray requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                           const QByteArray& proxyAuthorization) const;
+                           const HttpClientConnection::Route& route) const;
+    // http or https: the only addresses the client fetches.
+    static bool isWebAddress(const QUrl& url);
 
     HttpClientConnection m_connection;
     QNetworkCookieJar* m_cookies;

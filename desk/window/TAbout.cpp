@@ -71,22 +71,8 @@ TAbout::TAbout(const QString& supportAddress, Launcher* launcher, QWidget* paren
     image->setPixmap(productPicture());
     image->setGeometry(12, 14, 48, 48);
 
-    QLabel* name =
-        PlacedLabel(bevel, QStringLiteral("Label1"), QStringLiteral("Parlomat"), QRect(70, 18, 130, 32));
-    QFont nameFont(QStringLiteral("Century Gothic"));
-    nameFont.setStyleHint(QFont::SansSerif);
-    nameFont.setPixelSize(23);
-    nameFont.setBold(true);
-    name->setFont(nameFont);
-    SetLabelColour(name, ParlomatTeal);
-    name->adjustSize();
-
-    QLabel* mark = PlacedLabel(bevel, QStringLiteral("Label2"), QStringLiteral("(TM)"),
-                               QRect(name->x() + name->width() + 2, 20, 30, 14));
-    QFont markFont = font();
-    markFont.setPixelSize(9);
-    mark->setFont(markFont);
-    SetLabelColour(mark, Qt::blue);
+    const ProductName product = PlaceProductName(bevel, QStringLiteral("Parlomat"), QPoint(70, 18), 23);
+    SetLabelColour(product.mark, Qt::blue);
 
     QFont tagFont(QStringLiteral("Arial"));
     tagFont.setStyleHint(QFont::SansSerif);

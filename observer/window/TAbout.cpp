@@ -42,21 +42,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
     image->setPixmap(productPicture());
     image->setGeometry(20, 24, 48, 48);
 
-    QLabel* name =
-        PlacedLabel(this, QStringLiteral("Label1"), QStringLiteral("Pagewarden"), QRect(78, 30, 160, 34));
-    QFont nameFont(QStringLiteral("Century Gothic"));
-    nameFont.setStyleHint(QFont::SansSerif);
-    nameFont.setPixelSize(26);
-    nameFont.setBold(true);
-    name->setFont(nameFont);
-    SetLabelColour(name, ParlomatTeal);
-    name->adjustSize();
-
-    QLabel* mark = PlacedLabel(this, QStringLiteral("Label2"), QStringLiteral("(TM)"),
-                               QRect(name->x() + name->width() + 2, 32, 30, 14));
-    QFont markFont = font();
-    markFont.setPixelSize(9);
-    mark->setFont(markFont);
+    PlaceProductName(this, QStringLiteral("Pagewarden"), QPoint(78, 30), 26);
 
     PlacedLabel(this, QStringLiteral("Label3"), QStringLiteral("for Windows 8/7/Vista/XP/Server"),
                 QRect(20, 110, 250, 18));

@@ -7,7 +7,6 @@
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent), m_server(new QTcpServer)
 {
-    m_handler = [](const Request&) { return Response{}; };
     connect(m_server.get(), &QTcpServer::newConnection, this, &LoopbackHttpServer::onConnection);
     m_server->listen(QHostAddress::LocalHost, 0);
 }
@@ -18,7 +17,6 @@ LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls, QObject* pa
     server->setSslConfiguration(tls);
     m_server.reset(server);
     m_tls = true;
-    m_handler = [](const Request&) { return Response{}; };
     // QSslServer hands a connection over only once its handshake is done.
     connect(server, &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::onConnection);
     m_server->listen(QHostAddress::LocalHost, 0);

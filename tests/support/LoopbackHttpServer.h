@@ -63,5 +63,5 @@ private:
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
-    Handler m_handler;
+    Handler m_handler = [](const Request&) { return Response{}; };
 };

@@ -10,7 +10,8 @@ QStringList ScriptedPrompts::messageTexts() const
 }
 
 QMessageBox::StandardButton ScriptedPrompts::message(QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                                     const QString& text, QMessageBox::StandardButtons buttons)
+                                                     const QString& text,
+                                                     QMessageBox::StandardButtons buttons)
 {
     Shown s;
     s.kind = QStringLiteral("message");
@@ -38,14 +39,14 @@ static QString fileDialog(ScriptedPrompts* p, const QString& kind, const QString
     return p->fileAnswers.isEmpty() ? QString() : p->fileAnswers.dequeue();
 }
 
-QString ScriptedPrompts::openFileName(QWidget*, const QString& caption, const QString&, const QStringList& filters,
-                                      int* filterIndex)
+QString ScriptedPrompts::openFileName(QWidget*, const QString& caption, const QString&,
+                                      const QStringList& filters, int* filterIndex)
 {
     return fileDialog(this, QStringLiteral("open"), caption, filters, filterIndex);
 }
 
-QString ScriptedPrompts::saveFileName(QWidget*, const QString& caption, const QString&, const QStringList& filters,
-                                      int* filterIndex)
+QString ScriptedPrompts::saveFileName(QWidget*, const QString& caption, const QString&,
+                                      const QStringList& filters, int* filterIndex)
 {
     return fileDialog(this, QStringLiteral("save"), caption, filters, filterIndex);
 }
@@ -80,7 +81,8 @@ bool ScriptedPrompts::setUpPage(QWidget*, QPrinter*)
     return printerAnswer;
 }
 
-QString ScriptedPrompts::inputText(QWidget*, const QString& caption, const QString& label, const QString&, bool* ok)
+QString ScriptedPrompts::inputText(QWidget*, const QString& caption, const QString& label, const QString&,
+                                   bool* ok)
 {
     shown.append({QStringLiteral("input"), caption, label, QMessageBox::NoIcon, {}, {}, 0});
     if (ok)

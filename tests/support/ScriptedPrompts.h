@@ -23,8 +23,8 @@ public:
 
     QList<Shown> shown;
     QQueue<QMessageBox::StandardButton> buttonAnswers;
-    QQueue<QString> fileAnswers;   // empty text: cancelled
-    QQueue<int> filterAnswers;     // filter index the user ends on
+    QQueue<QString> fileAnswers; // empty text: cancelled
+    QQueue<int> filterAnswers;   // filter index the user ends on
     QQueue<QFont> fontAnswers;
     QQueue<QColor> colorAnswers;
     QQueue<QString> textAnswers;

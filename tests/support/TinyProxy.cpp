@@ -92,3 +92,8 @@ bool TinyProxy::startOnce(const QByteArray& user, const QByteArray& password)
     }
     return true;
 }
+
+bool TinyProxy::relayed(const LoopbackHttpServer::Request& request)
+{
+    return request.header("via").contains("tinyproxy") || request.target.startsWith("http://");
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoopbackHttpServer.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,6 +24,11 @@ public:
     bool start(const QByteArray& user, const QByteArray& password);
     quint16 port() const { return m_port; }
     QString error() const { return m_error; }
+
+    // Whether a request reached the server through tinyproxy. It rewrites the
+    // first request of a connection (adding Via) and relays the rest as they
+    // are, still in the absolute form a client sends to a proxy.
+    static bool relayed(const LoopbackHttpServer::Request& request);
 
 private:
     bool startOnce(const QByteArray& user, const QByteArray& password);

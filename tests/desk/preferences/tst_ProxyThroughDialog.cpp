@@ -49,13 +49,6 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy_data()
                                     << "HTTP 401 Unauthorized";
 }
 
-// tinyproxy marks what it forwards with a Via header on the first request of a
-// connection and relays the rest in the absolute form a client sends a proxy.
-static bool viaProxy(const LoopbackHttpServer::Request& request)
-{
-    return request.header("via").contains("tinyproxy") || request.target.startsWith("http://");
-}
-
 void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
 {
     QFETCH(QString, password);
@@ -87,7 +80,7 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
 
     QVERIFY(translate());
     QCOMPARE(server.requests.size(), 1);
-    QVERIFY(!viaProxy(server.requests[0]));
+    QVERIFY(!TinyProxy::relayed(server.requests[0]));
 
     window.runOptions = [&](TOption& dialog) {
         dialog.open();
@@ -106,7 +99,7 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
     if (errorText.isEmpty()) {
         QVERIFY(translate());
         QCOMPARE(server.requests.size(), 2);
-        QVERIFY(viaProxy(server.requests[1]));
+        QVERIFY(TinyProxy::relayed(server.requests[1]));
         QVERIFY(!server.requests[1].hasHeader("proxy-authorization"));
         QVERIFY(window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->toPlainText().contains("through"));
     } else {

@@ -19,13 +19,6 @@ private Q_SLOTS:
 
 static const QByteArray ieUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
 
-// tinyproxy rewrites the first request of a connection (adding Via) and relays
-// the rest of it as it is, still in the absolute form a client sends to a proxy.
-static bool viaProxy(const LoopbackHttpServer::Request& request)
-{
-    return request.hasHeader("via") || request.target.startsWith("http://");
-}
-
 static ProxySettings proxyOn(quint16 port, const QString& user, const QString& password)
 {
     ProxySettings proxy;
@@ -118,14 +111,14 @@ void tst_HttpTranslationClientProxy::userAgentGoneForGoodOnceProxied()
 
     QCOMPARE(server.requests.size(), 4);
     QCOMPARE(server.requests[0].header("user-agent"), ieUserAgent);
-    QVERIFY(!viaProxy(server.requests[0]));
+    QVERIFY(!TinyProxy::relayed(server.requests[0]));
     for (int i = 1; i < 4; ++i) {
         QVERIFY2(!server.requests[i].hasHeader("user-agent"), qPrintable(QString::number(i)));
         QCOMPARE(server.requests[i].header("accept"), QByteArray("text/html, */*"));
     }
-    QVERIFY(viaProxy(server.requests[1]));
-    QVERIFY(viaProxy(server.requests[2]));
-    QVERIFY(!viaProxy(server.requests[3])); // proxy cleared: direct again
+    QVERIFY(TinyProxy::relayed(server.requests[1]));
+    QVERIFY(TinyProxy::relayed(server.requests[2]));
+    QVERIFY(!TinyProxy::relayed(server.requests[3])); // proxy cleared: direct again
     QVERIFY(client.userAgentCleared());
 }
 
