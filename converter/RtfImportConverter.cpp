@@ -1,6 +1,8 @@
 #include "RtfImportConverter.h"
 
-#include "RtfReader.h"
+#include "rtf/RtfReader.h"
+
+using parlomat::rtf::RtfReader;
 
 bool RtfImportConverter::import(const QString& path, QTextDocument* document, QString* error)
 {

@@ -1,9 +1,11 @@
 #include "TextImportConverter.h"
 
-#include "RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QFile>
 #include <QTextDocument>
+
+using parlomat::rtf::RtfReader;
 
 bool TextImportConverter::import(const QString& path, QTextDocument* document, QString* error)
 {

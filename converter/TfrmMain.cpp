@@ -4,7 +4,7 @@
 #include "ImportConverterList.h"
 #include "Prompts.h"
 #include "Registry.h"
-#include "RtfWriter.h"
+#include "rtf/RtfWriter.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+using parlomat::rtf::RtfWriter;
 
 namespace converter {
 

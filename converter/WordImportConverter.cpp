@@ -1,6 +1,6 @@
 #include "WordImportConverter.h"
 
-#include "RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <unistd.h>
+using parlomat::rtf::RtfReader;
 
 bool WordImportConverter::import(const QString& path, QTextDocument* document, QString* error)
 {

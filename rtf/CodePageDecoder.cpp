@@ -1,7 +1,10 @@
-#include "CodePageDecoder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/CodePageDecoder.h"
 
 #include <cerrno>
 #include <iconv.h>
+
+namespace parlomat::rtf {
 
 namespace {
 
@@ -268,3 +271,5 @@ void CodePageDecoder::flush(QString&)
     if (m_iconv)
         iconv(asIconv(m_iconv), nullptr, nullptr, nullptr, nullptr);
 }
+
+} // namespace parlomat::rtf

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+
+namespace parlomat::rtf {
 
 // Turns the 8-bit text of an RTF file into Unicode for one Windows code page.
 // Qt's own converters know only the UTF encodings and Latin-1, so the tables
@@ -43,3 +46,5 @@ private:
     std::array<char16_t, 256> m_table{};
     QByteArray m_pending; // an unfinished multi-byte character
 };
+
+} // namespace parlomat::rtf

@@ -1,4 +1,5 @@
-#include "RtfDocumentBuilder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfDocumentBuilder.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -6,6 +7,8 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
+
+namespace parlomat::rtf {
 
 namespace {
 // Twips (1/1440 inch) to the document's pixels at 96 dots per inch.
@@ -197,3 +200,5 @@ void RtfDocumentBuilder::finish(const RtfParaProps& para)
     }
     m_cursor.setBlockFormat(blockFormat(para));
 }
+
+} // namespace parlomat::rtf

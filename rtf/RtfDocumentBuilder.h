@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "RtfProperties.h"
+#include "rtf/RtfProperties.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -10,6 +11,8 @@ class QTextDocument;
 class QTextTable;
 class QTextCharFormat;
 class QTextBlockFormat;
+
+namespace parlomat::rtf {
 
 // Puts what the RTF parser reads into a QTextDocument: runs of formatted
 // text, paragraph ends, pictures and the cells and rows of tables. Tables are
@@ -56,3 +59,5 @@ private:
     QList<int> m_cellRights;
     int m_images = 0;
 };
+
+} // namespace parlomat::rtf

@@ -1,6 +1,9 @@
-#include "RtfFieldInstruction.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfFieldInstruction.h"
 
 #include <QStringList>
+
+namespace parlomat::rtf {
 
 QString rtfHyperlinkTarget(const QString& instruction)
 {
@@ -55,3 +58,5 @@ QString rtfHyperlinkTarget(const QString& instruction)
         address += u'#' + bookmark;
     return address;
 }
+
+} // namespace parlomat::rtf

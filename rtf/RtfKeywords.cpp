@@ -1,6 +1,9 @@
-#include "RtfKeywords.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfKeywords.h"
 
 #include <unordered_map>
+
+namespace parlomat::rtf {
 
 RtfKeyword rtfKeyword(std::string_view word)
 {
@@ -96,3 +99,5 @@ char16_t rtfSpecialCharacter(RtfKeyword word)
         return 0;
     }
 }
+
+} // namespace parlomat::rtf

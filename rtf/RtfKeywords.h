@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string_view>
+
+namespace parlomat::rtf {
 
 // The control words the RTF parser acts on; every other word is passed over.
 // Destinations whose content is never body text share Skip.
@@ -23,3 +26,5 @@ RtfKeyword rtfKeyword(std::string_view word);
 // The character a special-character word stands for (\emdash, \bullet,
 // \lquote, ...), 0 for any other word.
 char16_t rtfSpecialCharacter(RtfKeyword word);
+
+} // namespace parlomat::rtf

@@ -1,10 +1,13 @@
-#include "RtfParser.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfParser.h"
 
-#include "CodePageDecoder.h"
-#include "RtfFieldInstruction.h"
-#include "RtfKeywords.h"
+#include "rtf/CodePageDecoder.h"
+#include "rtf/RtfFieldInstruction.h"
+#include "rtf/RtfKeywords.h"
 
 #include <QTextDocument>
+
+namespace parlomat::rtf {
 
 namespace {
 
@@ -896,3 +899,5 @@ QTextCharFormat RtfParser::charFormat(const RtfCharProps& props)
     m_cacheValid = true;
     return format;
 }
+
+} // namespace parlomat::rtf

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "RtfDocumentBuilder.h"
-#include "RtfProperties.h"
+#include "rtf/RtfDocumentBuilder.h"
+#include "rtf/RtfProperties.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -14,8 +15,11 @@
 #include <string_view>
 #include <vector>
 
-class CodePageDecoder;
 class QTextDocument;
+
+namespace parlomat::rtf {
+
+class CodePageDecoder;
 
 // The RTF grammar: groups, control words and symbols, destinations, the
 // font and colour tables, code pages and \u escapes, fields and pictures.
@@ -160,3 +164,5 @@ private:
     QTextCharFormat m_cachedFormat;
     bool m_cacheValid = false;
 };
+
+} // namespace parlomat::rtf

@@ -1,6 +1,9 @@
-#include "RtfProperties.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfProperties.h"
 
 #include <QtGlobal>
+
+namespace parlomat::rtf {
 
 bool applyPropertyWord(RtfKeyword word, bool hasParam, int param, int defaultFont, RtfCharProps& chr,
                        RtfParaProps& para)
@@ -125,3 +128,5 @@ bool applyPropertyWord(RtfKeyword word, bool hasParam, int param, int defaultFon
     }
     return true;
 }
+
+} // namespace parlomat::rtf

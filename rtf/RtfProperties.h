@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "RtfKeywords.h"
+#include "rtf/RtfKeywords.h"
 
 #include <QList>
+
+namespace parlomat::rtf {
 
 // Character and paragraph properties as an RTF group carries them: plain
 // values, cheap to copy on every '{' and to compare when a run ends.
@@ -55,3 +58,5 @@ struct RtfParaProps
 // character properties to defaultFont and keeps the hyperlink.
 bool applyPropertyWord(RtfKeyword word, bool hasParam, int param, int defaultFont, RtfCharProps& chr,
                        RtfParaProps& para);
+
+} // namespace parlomat::rtf

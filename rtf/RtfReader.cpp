@@ -1,10 +1,13 @@
-#include "RtfReader.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfReader.h"
 
-#include "CodePageDecoder.h"
+#include "rtf/CodePageDecoder.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QTextDocument>
+
+namespace parlomat::rtf {
 
 namespace {
 
@@ -82,3 +85,5 @@ bool RtfReader::readFile(const QString& path, QTextDocument* document)
     read(data, document);
     return true;
 }
+
+} // namespace parlomat::rtf

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "RtfParser.h"
+#include "rtf/RtfParser.h"
 
 #include <QByteArray>
 #include <QString>
 
 class QTextDocument;
+
+namespace parlomat::rtf {
 
 // Reads RTF into a QTextDocument. Qt reads HTML and Markdown but not RTF, so
 // the suite has its own reader (RtfParser does the work).
@@ -49,3 +52,5 @@ private:
     int m_skippedPictures = 0;
     QString m_error;
 };
+
+} // namespace parlomat::rtf

@@ -1,6 +1,7 @@
-#include "RtfWriter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfWriter.h"
 
-#include "CodePageDecoder.h"
+#include "rtf/CodePageDecoder.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -13,6 +14,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+
+namespace parlomat::rtf {
 
 namespace {
 
@@ -432,3 +435,5 @@ bool RtfWriter::writeFile(const QTextDocument* document, const QString& path, QS
     }
     return true;
 }
+
+} // namespace parlomat::rtf

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 class QTextDocument;
+
+namespace parlomat::rtf {
 
 // Writes a QTextDocument as RTF that word processors and RtfReader read back
 // with the same text and formatting: fonts, sizes, colours, bold, italic,
@@ -20,3 +23,5 @@ public:
     // complete, so a reader never sees half a file.
     static bool writeFile(const QTextDocument* document, const QString& path, QString* error = nullptr);
 };
+
+} // namespace parlomat::rtf

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader throughput in MB/s over every RTF of the corpus and over its
 // largest file, against one LibreOffice batch call converting the same files
 // to text; and a Word document to "Result.rtf" (LibreOffice plus the reader
 // and writer) against LibreOffice's own conversion.
 //
 //   bench_rtf [corpus folder]
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #ifdef PARLOMAT_BENCH_WORD
-#include "WordImportConverter.h"
+#include "converter/WordImportConverter.h"
 #endif
 
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <QUrl>
 
 #include <cstdio>
+
+using namespace parlomat::rtf;
 
 namespace {
 
@@ -54,7 +57,7 @@ double runOffice(const QString& soffice, const QStringList& arguments, const QTe
     QElapsedTimer timer;
     timer.start();
     office.start(soffice, QStringList{"-env:UserInstallation=" +
-                                      QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                                          QUrl::fromLocalFile(dir.filePath("profile")).toString(),
                                       "--headless", "--norestore"} +
                               arguments);
     office.waitForFinished(600000);
@@ -82,14 +85,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no RTF files in %s\n", qPrintable(rtfDir.path()));
         return 1;
     }
-    const Input largest = *std::max_element(inputs.cbegin(), inputs.cend(), [](const Input& a, const Input& b) {
-        return a.data.size() < b.data.size();
-    });
+    const Input largest =
+        *std::max_element(inputs.cbegin(), inputs.cend(),
+                          [](const Input& a, const Input& b) { return a.data.size() < b.data.size(); });
 
     const double corpusRate = readerThroughput(inputs, 3);
     const double largestRate = readerThroughput({largest}, 2);
     std::printf("corpus: %lld files, %.2f MB\n", qlonglong(inputs.size()), total / 1e6);
-    std::printf("reader, whole corpus:  %8.1f MB/s (%.1f ms per pass)\n", corpusRate, total / 1e6 / corpusRate * 1000);
+    std::printf("reader, whole corpus:  %8.1f MB/s (%.1f ms per pass)\n", corpusRate,
+                total / 1e6 / corpusRate * 1000);
     std::printf("reader, largest file:  %8.1f MB/s (%s, %.2f MB)\n", largestRate,
                 qPrintable(QFileInfo(largest.path).fileName()), largest.data.size() / 1e6);
 
@@ -107,8 +111,9 @@ int main(int argc, char* argv[])
     const double officeRate = total / 1e6 / officeSeconds;
     std::printf("LibreOffice batch to text: %.2f s, %.3f MB/s; the reader is %.0fx faster\n", officeSeconds,
                 officeRate, corpusRate / officeRate);
-    const double largestSeconds =
-        runOffice(soffice, {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir.filePath("one"), largest.path}, dir);
+    const double largestSeconds = runOffice(
+        soffice, {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir.filePath("one"), largest.path},
+        dir);
     std::printf("LibreOffice, largest file: %.2f s, %.3f MB/s\n", largestSeconds,
                 largest.data.size() / 1e6 / largestSeconds);
 
@@ -122,7 +127,8 @@ int main(int argc, char* argv[])
         const bool ok = WordImportConverter(soffice).import(docx, &document, &error) &&
                         RtfWriter::writeFile(&document, dir.filePath("Result.rtf"), &error);
         const double ours = timer.nsecsElapsed() / 1e9;
-        const double theirs = runOffice(soffice, {"--convert-to", "rtf", "--outdir", dir.filePath("rtf"), docx}, dir);
+        const double theirs =
+            runOffice(soffice, {"--convert-to", "rtf", "--outdir", dir.filePath("rtf"), docx}, dir);
         std::printf("Word to Result.rtf: %.2f s%s; LibreOffice's own conversion to RTF: %.2f s\n", ours,
                     ok ? "" : " (failed)", theirs);
     }

@@ -1,8 +1,8 @@
 #include "PaneFile.h"
 
 #include "DecodeText.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 #include "WriteUnicodeFile.h"
 
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+using parlomat::rtf::RtfReader;
+using parlomat::rtf::RtfWriter;
 
 namespace desk {
 

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the RTF reader, then writes what it read and
 // reads that again: neither may crash, hang or leak on any input.
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QCoreApplication>
 #include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace parlomat::rtf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 #include "ExchangeFolder.h"
 #include "ImportConverterList.h"
-#include "RtfReader.h"
+#include "rtf/RtfReader.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
 
@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+using parlomat::rtf::RtfReader;
 
 namespace {
 

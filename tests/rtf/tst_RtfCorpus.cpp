@@ -1,11 +1,14 @@
-#include "RtfReader.h"
-#include "TextSimilarity.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfReader.h"
+#include "tests/rtf/TextSimilarity.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
+
+using namespace parlomat::rtf;
 
 // Every RTF file of the real-world corpus against the plain text another
 // word processor extracts from it. Prints one line per file below the mark,

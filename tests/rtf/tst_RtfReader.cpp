@@ -1,4 +1,5 @@
-#include "RtfReader.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfReader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+
+using namespace parlomat::rtf;
 
 namespace {
 

@@ -1,5 +1,6 @@
-#include "RtfReader.h"
-#include "RtfWriter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+
+using namespace parlomat::rtf;
 
 namespace {
 
