@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rtf/RtfDocumentBuilder.h"
 
+#include "rtf/RtfBlockProperties.h"
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -104,8 +106,10 @@ void RtfDocumentBuilder::enterContent(const RtfParaProps& para)
         }
         if (!widths.isEmpty())
             format.setColumnWidthConstraints(widths);
-        format.setBorder(1);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        // A table whose row draws no borders shows none, as word processors show it.
+        format.setBorder(m_borders ? 1 : 0);
+        format.setBorderStyle(m_borders ? QTextFrameFormat::BorderStyle_Solid
+                                        : QTextFrameFormat::BorderStyle_None);
         format.setCellPadding(2);
         format.setCellSpacing(0);
         m_table = m_cursor.insertTable(1, columns, format);
@@ -149,6 +153,35 @@ void RtfDocumentBuilder::insertText(const QString& text, const QTextCharFormat& 
     m_cursor.insertText(text, format);
 }
 
+void RtfDocumentBuilder::insertListMark(const QString& text, const QTextCharFormat& format,
+                                        const RtfParaProps& para)
+{
+    if (text.isEmpty())
+        return;
+    enterContent(para);
+    if (m_cursor.positionInBlock() == 0)
+        m_blockMark.clear();
+    m_blockMark += text;
+    m_cursor.insertText(text, format);
+}
+
+QTextBlockFormat RtfDocumentBuilder::paragraphFormat(const RtfParaProps& para,
+                                                     const RtfListLevel* level) const
+{
+    QTextBlockFormat format = blockFormat(para);
+    if (para.listOverride > 0 && !m_blockMark.isEmpty() && m_cursor.block().text().startsWith(m_blockMark)) {
+        format.setProperty(ListKey, para.listOverride);
+        format.setProperty(ListLevel, para.listLevel);
+        format.setProperty(ListMark, m_blockMark);
+        if (level) {
+            format.setProperty(ListNumberFormat, level->numberFormat);
+            format.setProperty(ListStart, level->start);
+            format.setProperty(ListLevelText, level->text);
+        }
+    }
+    return format;
+}
+
 void RtfDocumentBuilder::insertImage(const QByteArray& data, const QSizeF& size,
                                      const QTextCharFormat& format, const RtfParaProps& para)
 {
@@ -165,21 +198,22 @@ void RtfDocumentBuilder::insertImage(const QByteArray& data, const QSizeF& size,
     m_cursor.insertImage(image);
 }
 
-void RtfDocumentBuilder::endParagraph(const RtfParaProps& para)
+void RtfDocumentBuilder::endParagraph(const RtfParaProps& para, const RtfListLevel* level)
 {
     enterContent(para);
-    const QTextBlockFormat format = blockFormat(para);
-    m_cursor.setBlockFormat(format);
-    m_cursor.insertBlock(format);
+    m_cursor.setBlockFormat(paragraphFormat(para, level));
+    m_cursor.insertBlock(blockFormat(para));
+    m_blockMark.clear();
 }
 
-void RtfDocumentBuilder::endCell(const RtfParaProps& para)
+void RtfDocumentBuilder::endCell(const RtfParaProps& para, const RtfListLevel* level)
 {
     RtfParaProps inTable = para;
     if (inTable.tableLevel <= 0)
         inTable.tableLevel = 1;
     enterContent(inTable);
-    m_cursor.setBlockFormat(blockFormat(inTable));
+    m_cursor.setBlockFormat(paragraphFormat(inTable, level));
+    m_blockMark.clear();
     m_cellEnded = true;
 }
 

@@ -30,15 +30,23 @@ public:
     RtfDocumentBuilder& operator=(const RtfDocumentBuilder&) = delete;
 
     void insertText(const QString& text, const QTextCharFormat& format, const RtfParaProps& para);
+    // The mark of a list item, at the start of its paragraph.
+    void insertListMark(const QString& text, const QTextCharFormat& format, const RtfParaProps& para);
     // data holds a PNG or JPEG file; size in pixels, empty for the picture's own size.
     void insertImage(const QByteArray& data, const QSizeF& size, const QTextCharFormat& format,
                      const RtfParaProps& para);
-    void endParagraph(const RtfParaProps& para);
-    void endCell(const RtfParaProps& para);
+    // level: the paragraph's list level when it is a list item (\ls, \ilvl).
+    void endParagraph(const RtfParaProps& para, const RtfListLevel* level = nullptr);
+    void endCell(const RtfParaProps& para, const RtfListLevel* level = nullptr);
     void endRow();
     // The right edges of the cells the current row definition declares
-    // (\cellx, twips): how many columns a new table has, and how wide.
-    void setRowDefinition(const QList<int>& cellRights) { m_cellRights = cellRights; }
+    // (\cellx, twips): how many columns a new table has, and how wide; and
+    // whether its cells draw borders.
+    void setRowDefinition(const QList<int>& cellRights, bool borders)
+    {
+        m_cellRights = cellRights;
+        m_borders = borders;
+    }
     void finish(const RtfParaProps& para);
 
     int imageCount() const { return m_images; }
@@ -48,6 +56,7 @@ public:
 private:
     void enterContent(const RtfParaProps& para);
     void leaveTable();
+    QTextBlockFormat paragraphFormat(const RtfParaProps& para, const RtfListLevel* level) const;
 
     QTextDocument* m_document;
     QTextCursor m_cursor;
@@ -57,6 +66,8 @@ private:
     bool m_rowEnded = false;
     bool m_cellEnded = false;
     QList<int> m_cellRights;
+    bool m_borders = false;
+    QString m_blockMark; // the list mark the current paragraph starts with
     int m_images = 0;
 };
 

@@ -16,7 +16,9 @@ enum class RtfKeyword {
     SlMult, Tx, Tb, RtlPar, LtrPar, InTbl, Itap, Par, Sect, Page, Line, Tab, Cell, NestCell, Row, NestRow,
     Trowd, CellX, Chftn, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, EmSpace, EnSpace,
     QmSpace, Zwj, Zwnj, Zwbo, LtrMark, RtlMark, PngBlip, JpegBlip, OtherPicture, PicW, PicH, PicWGoal,
-    PicHGoal, PicScaleX, PicScaleY, Bin, FootnoteFormat, EndnoteFormat,
+    PicHGoal, PicScaleX, PicScaleY, Bin, FootnoteFormat, EndnoteFormat, ListTable, List, ListLevel, LevelNfc,
+    LevelStartAt, LevelText, ListId, ListOverrideTable, ListOverride, Ls, Ilvl, CellBorder, RowBorder,
+    ParaBorder, BorderStyle, BorderNone, BorderWidth,
 };
 // clang-format on
 

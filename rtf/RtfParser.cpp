@@ -151,9 +151,28 @@ void RtfParser::closeGroup()
         finishFontName();
     while (!m_fields.empty() && m_fields.back().depth >= closing)
         m_fields.pop_back();
-    if (group().numbering && m_bulletLevel && !m_paraHasMark)
-        m_pendingMark = QStringLiteral("\u2022\t");
+    const bool bulletLevel = group().numbering && m_bulletLevel && !m_paraHasMark;
+    if (group().dest == Dest::LevelText && m_groups[m_groups.size() - 2].dest != Dest::LevelText &&
+        !m_listBeingDefined.isEmpty()) {
+        // The first character counts those that follow; ";" ends the text.
+        const qsizetype length = m_levelText.isEmpty() ? 0 : qMin<qsizetype>(m_levelText.at(0).unicode(), 64);
+        QString text = m_levelText.mid(1, length);
+        if (const qsizetype semicolon = text.indexOf(u';'); semicolon >= 0 && text.size() < length + 1)
+            text.truncate(semicolon);
+        for (QChar& c : text)
+            if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF)
+                c = QChar(0x2022); // a bullet of a symbol font
+        m_listBeingDefined.last().text = text;
+    }
+    const ListPart part = group().listPart;
+    const bool partEnds = part != ListPart::None && m_groups[m_groups.size() - 2].listPart != part;
     m_groups.pop_back();
+    if (partEnds)
+        finishListPart(part);
+    if (bulletLevel) {
+        m_pendingMark = QStringLiteral("\u2022\t");
+        m_pendingMarkProps = group().chr;
+    }
     if (m_groups.size() == 1)
         m_done = true; // the document's own group has ended
 }
@@ -230,8 +249,7 @@ const char* RtfParser::controlSymbol(const char* p, const char* end)
     case '\n':
         flushAll();
         if (group().dest == Dest::Body) {
-            m_builder.endParagraph(group().para);
-            endParagraphMarks();
+            endParagraph(group().para, false);
         }
         break;
     case '-':
@@ -266,6 +284,9 @@ bool RtfParser::startDestination(std::string_view word)
     case Kw::Sn:
     case Kw::Sv:
     case Kw::Footnote:
+    case Kw::ListTable:
+    case Kw::ListOverrideTable:
+    case Kw::LevelText:
         return true;
     default:
         return false;
@@ -324,6 +345,10 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         break;
     }
 
+    if (g.listPart != ListPart::None && (kw == Kw::Ls || kw == Kw::ListId)) {
+        (kw == Kw::Ls ? m_overrideLs : m_listId) = param;
+        return p;
+    }
     if (applyPropertyWord(kw, hasParam, param, m_defaultFont, chr, para))
         return p;
     if (const char16_t c = rtfSpecialCharacter(kw)) {
@@ -474,6 +499,60 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     case Kw::Skip:
         return skipGroup(p, end);
 
+    case Kw::ListTable:
+    case Kw::ListOverrideTable:
+        if (g.dest != Dest::Body)
+            return skipGroup(p, end);
+        g.dest = Dest::Ignore;
+        break;
+    case Kw::List:
+        if (g.dest != Dest::Ignore || g.listPart != ListPart::None)
+            break;
+        g.listPart = ListPart::List;
+        m_listBeingDefined.clear();
+        m_listId = 0;
+        break;
+    case Kw::ListLevel:
+        if (g.listPart != ListPart::List || m_listBeingDefined.size() >= 9)
+            break;
+        g.listPart = ListPart::Level;
+        m_listBeingDefined.append(RtfListLevel());
+        break;
+    case Kw::LevelNfc:
+        if (g.listPart == ListPart::Level && !m_listBeingDefined.isEmpty())
+            m_listBeingDefined.last().numberFormat = param;
+        break;
+    case Kw::LevelStartAt:
+        if (g.listPart == ListPart::Level && !m_listBeingDefined.isEmpty())
+            m_listBeingDefined.last().start = param;
+        break;
+    case Kw::LevelText:
+        if (g.listPart != ListPart::Level)
+            return skipGroup(p, end);
+        g.dest = Dest::LevelText;
+        m_levelText.clear();
+        break;
+    case Kw::ListOverride:
+        if (g.dest != Dest::Ignore || g.listPart != ListPart::None)
+            break;
+        g.listPart = ListPart::Override;
+        m_listId = m_overrideLs = 0;
+        break;
+
+    case Kw::CellBorder:
+    case Kw::RowBorder:
+        m_borderTarget = true;
+        break;
+    case Kw::ParaBorder:
+        m_borderTarget = false;
+        break;
+    case Kw::BorderStyle:
+        if (m_borderTarget && !m_rowBorders && !g.nestedTableProps && para.tableLevel <= 1) {
+            m_rowBorders = true;
+            m_builder.setRowDefinition(m_rowCells, m_rowBorders);
+        }
+        break;
+
     case Kw::F:
         if (g.dest == Dest::FontTable) {
             if (m_fontBeingDefined >= 0 && !m_fontName.trimmed().isEmpty())
@@ -511,14 +590,12 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     case Kw::Page:
     case Kw::NestCell:
         if (g.dest == Dest::Body) {
-            m_builder.endParagraph(para);
-            endParagraphMarks();
+            endParagraph(para, false);
         }
         break;
     case Kw::Cell:
         if (g.dest == Dest::Body) {
-            m_builder.endCell(para);
-            endParagraphMarks();
+            endParagraph(para, true);
         }
         break;
     case Kw::Row:
@@ -528,14 +605,17 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
     case Kw::NestRow:
         break;
     case Kw::Trowd:
-        if (!g.nestedTableProps && para.tableLevel <= 1)
+        if (!g.nestedTableProps && para.tableLevel <= 1) {
             m_rowCells.clear();
+            m_rowBorders = false;
+        }
+        m_borderTarget = false;
         break;
     case Kw::CellX:
         if (!g.nestedTableProps && para.tableLevel <= 1) {
             if (m_rowCells.size() < 64)
                 m_rowCells.append(param);
-            m_builder.setRowDefinition(m_rowCells);
+            m_builder.setRowDefinition(m_rowCells, m_rowBorders);
         }
         break;
     case Kw::Chftn:
@@ -699,6 +779,8 @@ void RtfParser::finishPicture()
     if (width >= 1 && height >= 1)
         size = QSizeF(qMin<qreal>(width, 20000), qMin<qreal>(height, 20000));
     const Group& parent = m_groups[m_groups.size() - 2];
+    if (!m_pendingMark.isEmpty())
+        placeListMark(parent.para);
     m_builder.insertImage(data, size, charFormat(parent.chr), parent.para);
 }
 
@@ -727,26 +809,29 @@ void RtfParser::deliver(const QString& text)
     case Dest::Body:
         if (g.chr.hidden)
             return;
+        if (g.listMark) {
+            if (m_pendingMark.isEmpty())
+                m_pendingMarkProps = g.chr;
+            m_paraHasMark = true;
+            // Bullets drawn from Symbol or Wingdings arrive in the private use
+            // area, which no other font shows: a plain bullet stands in.
+            for (QChar c : text)
+                m_pendingMark += (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF) ? QChar(0x2022) : c;
+            return;
+        }
+        if (!m_pendingMark.isEmpty())
+            placeListMark(g.para);
         if (!m_run.isEmpty() && (!(m_runProps == g.chr) || !(m_runPara == g.para)))
             flushRun();
         if (m_run.isEmpty()) {
             m_runProps = g.chr;
             m_runPara = g.para;
         }
-        if (!m_pendingMark.isEmpty() && !g.listMark) {
-            m_run += m_pendingMark;
-            m_pendingMark.clear();
-            m_paraHasMark = true;
-        }
-        if (g.listMark) {
-            m_paraHasMark = true;
-            // Bullets drawn from Symbol or Wingdings arrive in the private use
-            // area, which no other font shows: a plain bullet stands in.
-            for (QChar c : text)
-                m_run += (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF) ? QChar(0x2022) : c;
-        } else {
-            m_run += text;
-        }
+        m_run += text;
+        break;
+    case Dest::LevelText:
+        if (m_levelText.size() < 256)
+            m_levelText += text;
         break;
     case Dest::FieldInst:
         if (!m_fields.empty() && m_fields.back().instruction.size() < 65536)
@@ -813,6 +898,58 @@ QString RtfParser::nextNoteMark(bool endnote)
     return QString::number(n);
 }
 
+void RtfParser::placeListMark(const RtfParaProps& para)
+{
+    flushRun();
+    QString mark = std::move(m_pendingMark);
+    m_pendingMark.clear();
+    m_paraHasMark = true;
+    sanitizeText(mark);
+    m_builder.insertListMark(mark, charFormat(m_pendingMarkProps), para);
+}
+
+void RtfParser::endParagraph(const RtfParaProps& para, bool cell)
+{
+    // An empty item keeps its mark; a bullet made up for an old-style
+    // numbering group does not.
+    if (!m_pendingMark.isEmpty() && m_paraHasMark)
+        placeListMark(para);
+    const RtfListLevel* level = listLevel(para);
+    if (cell)
+        m_builder.endCell(para, level);
+    else
+        m_builder.endParagraph(para, level);
+    endParagraphMarks();
+}
+
+const RtfListLevel* RtfParser::listLevel(const RtfParaProps& para) const
+{
+    if (para.listOverride <= 0)
+        return nullptr;
+    const auto list = m_lists.constFind(m_listOverrides.value(para.listOverride, -1));
+    if (list == m_lists.constEnd() || para.listLevel >= list->size())
+        return nullptr;
+    return &list->at(para.listLevel);
+}
+
+void RtfParser::finishListPart(ListPart part)
+{
+    switch (part) {
+    case ListPart::List:
+        if (m_listBeingDefined.size() > 0 && m_lists.size() < 4096)
+            m_lists.insert(m_listId, m_listBeingDefined);
+        m_listBeingDefined.clear();
+        break;
+    case ListPart::Override:
+        if (m_overrideLs > 0 && m_listOverrides.size() < 4096)
+            m_listOverrides.insert(m_overrideLs, m_listId);
+        break;
+    case ListPart::Level:
+    case ListPart::None:
+        break;
+    }
+}
+
 void RtfParser::endParagraphMarks()
 {
     m_paraHasMark = false;
@@ -836,6 +973,10 @@ int RtfParser::currentCodePage() const
     if (g.dest == Dest::FontTable)
         font = m_fontBeingDefined;
     const auto it = m_fonts.constFind(font);
+    // A symbol font's code page maps letters to its pictures; its name is
+    // written in the document's own code page.
+    if (it != m_fonts.constEnd() && g.dest == Dest::FontTable && it->charset == 2)
+        return m_ansiCodePage;
     if (it != m_fonts.constEnd()) {
         if (it->codePage > 0 && !CodePageDecoder::iconvName(it->codePage).isEmpty())
             return it->codePage;

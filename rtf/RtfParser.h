@@ -56,7 +56,15 @@ private:
         ColorTable,
         FieldInst,
         Picture,
-        ShapeName
+        ShapeName,
+        LevelText
+    };
+    enum class ListPart : quint8
+    {
+        None,
+        List,    // a \list of the list table
+        Level,   // a \listlevel in it
+        Override // a \listoverride
     };
 
     struct Group
@@ -69,6 +77,7 @@ private:
         bool listMark = false;     // in \listtext or \pntext
         bool numbering = false;    // an old-style \pn group
         bool shapePicture = false; // the value of a shape's picture property
+        ListPart listPart = ListPart::None;
     };
     struct Font
     {
@@ -117,7 +126,11 @@ private:
     QColor colour(int index) const;
     void finishFontName();
     void finishPicture();
+    void endParagraph(const RtfParaProps& para, bool cell);
     void endParagraphMarks();
+    void placeListMark(const RtfParaProps& para);
+    const RtfListLevel* listLevel(const RtfParaProps& para) const;
+    void finishListPart(ListPart part);
     QString nextNoteMark(bool endnote);
 
     Group& group() { return m_groups.back(); }
@@ -152,8 +165,21 @@ private:
     bool m_footnoteMarked = false; // a \chftn stands before the next footnote
     bool m_paraHasMark = false;    // the paragraph's list mark has been read
     bool m_bulletLevel = false;    // \pnlvlblt in the current \pn group
-    QString m_pendingMark;         // a list mark that waits for the paragraph's text
-    QString m_shapeProperty;       // the name of the shape property being read
+    // A list item's mark waits for the paragraph's text: producers write it
+    // in a group of its own, often after \pard\plain, so the group's
+    // paragraph properties are not the paragraph's (a mark in a table cell
+    // would seem to stand outside the table).
+    QString m_pendingMark;
+    RtfCharProps m_pendingMarkProps;
+    QHash<int, QList<RtfListLevel>> m_lists; // by \listid
+    QHash<int, int> m_listOverrides;         // \ls to \listid
+    QList<RtfListLevel> m_listBeingDefined;
+    int m_listId = 0;            // \listid of the \list or \listoverride being read
+    int m_overrideLs = 0;        // \ls of the \listoverride being read
+    QString m_levelText;         // the \leveltext being read
+    bool m_borderTarget = false; // the last border word was a cell's or row's, not a paragraph's
+    bool m_rowBorders = false;   // the current row definition draws borders
+    QString m_shapeProperty;     // the name of the shape property being read
 
     QByteArray m_bytes; // 8-bit text not yet decoded
     QString m_run;      // decoded body text not yet in the document

@@ -119,6 +119,12 @@ bool applyPropertyWord(RtfKeyword word, bool hasParam, int param, int defaultFon
         if (para.tableLevel <= 0)
             para.tableLevel = 1;
         break;
+    case K::Ls:
+        para.listOverride = qMax(0, param);
+        break;
+    case K::Ilvl:
+        para.listLevel = qBound(0, param, 8);
+        break;
     case K::Itap:
         para.tableLevel = qBound(0, param, 1000);
         break;

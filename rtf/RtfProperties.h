@@ -4,6 +4,7 @@
 #include "rtf/RtfKeywords.h"
 
 #include <QList>
+#include <QString>
 
 namespace parlomat::rtf {
 
@@ -47,10 +48,23 @@ struct RtfParaProps
     int lineSpacing = 0; // \sl, 0: single
     bool lineMultiple = false;
     bool rightToLeft = false;
-    int tableLevel = 0; // 0 outside tables; \intbl is 1, \itapN is N
-    QList<int> tabs;    // twips
+    int tableLevel = 0;   // 0 outside tables; \intbl is 1, \itapN is N
+    int listOverride = 0; // \ls: the list the paragraph is an item of, 0: none
+    int listLevel = 0;    // \ilvl
+    QList<int> tabs;      // twips
 
     bool operator==(const RtfParaProps&) const = default;
+};
+
+// One level of a list definition (\listlevel): the number format (\levelnfc:
+// 0 decimal, 1 upper and 2 lower Roman, 3 upper and 4 lower letter, 23 bullet,
+// 255 none), the first number and the mark's text, in which the characters
+// U+0000 to U+0008 stand for the number of that level.
+struct RtfListLevel
+{
+    int numberFormat = 0;
+    int start = 1;
+    QString text;
 };
 
 // Applies a character or paragraph property word to the properties of the

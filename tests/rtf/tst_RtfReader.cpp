@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "rtf/RtfBlockProperties.h"
 #include "rtf/RtfReader.h"
 
 #include <QBuffer>
@@ -98,6 +99,11 @@ private Q_SLOTS:
     void paragraphFormats();
     void tables();
     void nestedTableKeepsItsText();
+    void tableBorders_data();
+    void tableBorders();
+    void listInTableCellStaysInItsCell_data();
+    void listInTableCellStaysInItsCell();
+    void listItemsKeepTheirList();
     void hyperlinks_data();
     void hyperlinks();
     void pictures();
@@ -201,6 +207,9 @@ void tst_RtfReader::characterFormats_data()
     QTest::newRow("automatic colour") << QByteArray("{\\cf0 word}") << "font=Arial pt=12";
     QTest::newRow("group restores") << QByteArray("{\\b x}word") << "font=Arial pt=12";
     QTest::newRow("plain resets") << QByteArray("\\b\\i\\fs40\\plain word") << "font=Arial pt=12";
+    // A symbol font's own code page is for its text, not for its name.
+    QTest::newRow("symbol font keeps its name")
+        << QByteArray("{\\f3 \\u119?\\u111?\\u114?\\u100?}") << "font=Symbol pt=12";
 }
 
 void tst_RtfReader::characterFormats()
@@ -281,6 +290,120 @@ void tst_RtfReader::nestedTableKeepsItsText()
     for (const char* word : {"outer", "in1", "in2", "tail", "end"})
         QVERIFY2(text.contains(QLatin1String(word)), word);
     QVERIFY(QTextCursor(document.find("in2")).currentTable());
+}
+
+void tst_RtfReader::tableBorders_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("borders");
+    QTest::newRow("cell borders") << QByteArray("\\trowd\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\cellx2000")
+                                  << true;
+    QTest::newRow("row borders") << QByteArray("\\trowd\\trbrdrl\\brdrdb\\cellx2000") << true;
+    QTest::newRow("none") << QByteArray("\\trowd\\cellx2000") << false;
+    QTest::newRow("border words that draw nothing")
+        << QByteArray("\\trowd\\clbrdrt\\brdrnone\\clbrdrl\\brdrtbl\\cellx2000") << false;
+    QTest::newRow("a paragraph's border is not the table's")
+        << QByteArray("\\trowd\\cellx2000\\pard\\intbl\\brdrb\\brdrs") << false;
+}
+
+void tst_RtfReader::tableBorders()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(bool, borders);
+    QTextDocument document;
+    read(kHeader + row + "\\pard\\intbl A\\cell\\row\\pard after}", document);
+    const QTextTable* table = QTextCursor(document.find("A")).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->format().border() > 0, borders);
+    QCOMPARE(table->format().borderStyle() != QTextFrameFormat::BorderStyle_None, borders);
+}
+
+void tst_RtfReader::listInTableCellStaysInItsCell_data()
+{
+    // Three ways producers write the marks of a list inside a cell: the
+    // mark's group resets the paragraph properties (so it seems to stand
+    // outside the table), or the mark comes before the paragraph's own \pard.
+    QTest::addColumn<QByteArray>("items");
+    QTest::newRow("mark resets its paragraph") << QByteArray(
+        "\\pard\\intbl{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ilvl0\\ls1\\li709\\fi-283 one\\par"
+        "\\pard\\intbl{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ilvl0\\ls1\\li709\\fi-283 two\\cell");
+    QTest::newRow("mark before the paragraph's properties")
+        << QByteArray("{\\listtext\\f3 \\'b7\\tab}\\pard\\intbl\\ls1\\li720\\fi-360 one\\par"
+                      "{\\listtext\\f3 \\'b7\\tab}\\pard\\intbl\\ls1\\li720\\fi-360 two\\cell");
+    QTest::newRow("old-style numbering") << QByteArray(
+        "\\pard\\intbl{\\pntext\\pard\\plain \\'95\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb \\'95}}one\\par"
+        "\\pard\\intbl{\\pntext\\pard\\plain \\'95\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb \\'95}}two\\cell");
+}
+
+void tst_RtfReader::listInTableCellStaysInItsCell()
+{
+    QFETCH(QByteArray, items);
+    QTextDocument document;
+    read(kHeader + "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Cell A\\cell " + items +
+             "\\row\\trowd\\cellx3000\\cellx6000\\pard\\intbl x\\cell y\\cell\\row\\pard After}",
+         document);
+    QList<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables.append(table);
+    QCOMPARE(tables.size(), 1);
+    QTextTable* table = tables.first();
+    QCOMPARE(table->rows(), 2);
+    QCOMPARE(table->columns(), 2);
+    const QTextTableCell cell = table->cellAt(0, 1);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    QCOMPARE(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+             QString::fromUtf8("•\tone\n•\ttwo"));
+    QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), "y");
+    QVERIFY(!QTextCursor(document.find("After")).currentTable());
+}
+
+void tst_RtfReader::listItemsKeepTheirList()
+{
+    // A numbered list with a lettered second level and a bullet list; the
+    // marks stay text, the blocks know their list, level and numbering.
+    const QByteArray lists =
+        "{\\*\\listtable{\\list\\listtemplateid5{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00."
+        ";}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00."
+        "\\'01);}"
+        "{\\levelnumbers\\'01\\'03;}\\fi-360\\li1440}{\\listname ;}\\listid77}"
+        "{\\list\\listsimple{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid78}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid78\\listoverridecount0\\ls2}"
+        "{\\listoverride\\listid77\\listoverridecount0\\ls1}}";
+    QTextDocument document;
+    read(kHeader + lists +
+             "\\pard\\ls1\\ilvl0\\li720\\fi-360{\\listtext 3.\\tab}three\\par"
+             "\\pard\\ls1\\ilvl1\\li1440\\fi-360{\\listtext 3.a)\\tab}inner\\par"
+             "\\pard\\ls1\\ilvl1\\li1440\\fi-360{\\listtext 3.b)\\tab}\\par"
+             "\\pard\\ls2{\\listtext\\f3 \\'b7\\tab}dot\\par\\pard plain}",
+         document);
+    QCOMPARE(textOf(document), QString::fromUtf8("3.\tthree\n3.a)\tinner\n3.b)\t\n•\tdot\nplain"));
+    struct Expected
+    {
+        int key, level;
+        QString mark;
+        int format, start;
+        QString text;
+    };
+    const QList<Expected> expected{
+        {1, 0, "3.\t", 0, 3, QString(QChar(0)) + "."},
+        {1, 1, "3.a)\t", 4, 1, QString(QChar(0)) + "." + QChar(1) + ")"},
+        {1, 1, "3.b)\t", 4, 1, QString(QChar(0)) + "." + QChar(1) + ")"},
+        {2, 0, QString::fromUtf8("•\t"), 23, 1, QString::fromUtf8("•")},
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        const QTextBlockFormat f = document.findBlockByNumber(i).blockFormat();
+        QCOMPARE(f.intProperty(ListKey), expected[i].key);
+        QCOMPARE(f.intProperty(ListLevel), expected[i].level);
+        QCOMPARE(f.stringProperty(ListMark), expected[i].mark);
+        QCOMPARE(f.intProperty(ListNumberFormat), expected[i].format);
+        QCOMPARE(f.intProperty(ListStart), expected[i].start);
+        QCOMPARE(f.stringProperty(ListLevelText), expected[i].text);
+    }
+    QVERIFY(!document.findBlockByNumber(4).blockFormat().hasProperty(ListKey));
+    QCOMPARE(document.findBlockByNumber(1).blockFormat().leftMargin(), 96.0);
 }
 
 void tst_RtfReader::hyperlinks_data()
