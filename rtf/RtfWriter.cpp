@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -56,6 +57,15 @@ QString familyOf(const QTextCharFormat& format)
     return format.property(QTextFormat::FontFamily).toString().trimmed();
 }
 
+// CSS's generic names and fontconfig's aliases mean nothing to another
+// word processor, which falls back to its own default (a serif face).
+bool isGenericName(const QString& family)
+{
+    static const QStringList generic{"sans-serif", "serif",   "monospace", "sans",      "mono",
+                                     "cursive",    "fantasy", "system-ui", "sans serif"};
+    return generic.contains(family.toLower());
+}
+
 // The generic family word of the font table, so that a reader without the
 // font substitutes one of the same kind.
 QByteArray genericFamily(const QString& name)
@@ -85,11 +95,7 @@ QByteArray borderStyleWord(QTextFrameFormat::BorderStyle style)
         return "\\brdrdash";
     case QTextFrameFormat::BorderStyle_Double:
         return "\\brdrdb";
-    case QTextFrameFormat::BorderStyle_Inset:
-        return "\\brdrinset";
-    case QTextFrameFormat::BorderStyle_Outset:
-        return "\\brdroutset";
-    default:
+    default: // a thin inset or outset border looks like a plain one
         return "\\brdrs";
     }
 }
@@ -113,14 +119,15 @@ public:
     explicit Writer(const QTextDocument* document) : m_document(document)
     {
         const QFont font = document->defaultFont();
-        const QString family = font.family();
-        m_defaultFamily = family.isEmpty() ? QStringLiteral("Arial") : family;
+        m_measure = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        m_defaultFamily = font.family().isEmpty() ? QStringLiteral("sans-serif") : font.family();
+        if (isGenericName(m_defaultFamily) && !m_measure)
+            m_defaultFamily = QStringLiteral("Arial");
         fontIndex(m_defaultFamily);
         if (font.pointSizeF() > 0)
             m_defaultPoints = font.pointSizeF();
         else if (font.pixelSize() > 0)
             m_defaultPoints = font.pixelSize() * 0.75;
-        m_measure = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
         // The reverse of Windows-1252 for the 8-bit fallbacks.
         CodePageDecoder decoder(1252);
         QString table;
@@ -164,9 +171,18 @@ private:
         const auto it = m_fontIndex.constFind(family);
         if (it != m_fontIndex.constEnd())
             return *it;
-        m_fonts.append(family);
-        m_fontIndex.insert(family, int(m_fonts.size()) - 1);
-        return int(m_fonts.size()) - 1;
+        // A generic name is written as the face it stands for here.
+        QString name = family;
+        if (isGenericName(family) && m_measure)
+            name = QFontInfo(QFont(family)).family();
+        const auto same = m_fontIndex.constFind(name);
+        const int index = same != m_fontIndex.constEnd() ? *same : int(m_fonts.size());
+        if (index == m_fonts.size()) {
+            m_fonts.append(name);
+            m_fontIndex.insert(name, index);
+        }
+        m_fontIndex.insert(family, index);
+        return index;
     }
 
     int colourIndex(const QColor& colour)
