@@ -16,8 +16,11 @@ namespace parlomat::rtf {
 // What is kept: text in the right code page (\ansicpg, \fcharset, \cpg,
 // double-byte pages) and \u escapes, fonts, sizes, colours, highlight, bold,
 // italic, underline, strike-out, super- and subscript, alignment, indents,
-// spacing, tab stops, line breaks, tables, the marks of list items as text,
-// HYPERLINK fields as anchors, PNG and JPEG pictures. Headers, footers,
+// spacing, tab stops, line breaks, tables (with or without borders, as
+// their rows say), HYPERLINK fields as anchors, PNG and JPEG pictures. A list
+// item keeps its mark as text, so that what the desk translates, finds and
+// saves as plain text is what the user sees; its block also records the list,
+// level and numbering (RtfBlockProperties.h) for RtfWriter. Headers, footers,
 // footnote texts, annotations and other pictures are left out, and so is
 // hidden text.
 //
