@@ -8,7 +8,7 @@
 #include "RtfWriter.h"
 
 #ifdef PARLOMAT_BENCH_WORD
-#include "WordImportConverter.h"
+#include "converter/import/WordImportConverter.h"
 #endif
 
 #include <QDir>
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
         timer.start();
         QTextDocument document;
         QString error;
-        const bool ok = WordImportConverter(soffice).import(docx, &document, &error) &&
+        const bool ok = parlomat::converter::WordImportConverter(soffice).import(docx, &document, &error) &&
                         RtfWriter::writeFile(&document, dir.filePath("Result.rtf"), &error);
         const double ours = timer.nsecsElapsed() / 1e9;
         const double theirs = runOffice(soffice, {"--convert-to", "rtf", "--outdir", dir.filePath("rtf"), docx}, dir);

@@ -1,6 +1,9 @@
-#include "RtfImportConverter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "converter/import/RtfImportConverter.h"
 
-#include "RtfReader.h"
+#include "rtf/RtfReader.h"
+
+namespace parlomat::converter {
 
 bool RtfImportConverter::import(const QString& path, QTextDocument* document, QString* error)
 {
@@ -11,3 +14,5 @@ bool RtfImportConverter::import(const QString& path, QTextDocument* document, QS
     }
     return true;
 }
+
+} // namespace parlomat::converter
