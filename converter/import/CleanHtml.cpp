@@ -46,7 +46,7 @@ const QHash<QByteArray, Action>& actions()
         for (const char* tag :
              {"address", "article", "aside",    "details", "dialog",   "figcaption", "figure",   "footer",
               "header",  "hgroup",  "main",     "nav",     "section",  "summary",    "fieldset", "legend",
-              "form",    "search",  "optgroup", "option",  "frameset", "noframes",   "textarea"})
+              "form",    "search",  "optgroup", "option",  "frameset", "noframes",   "textarea", "noscript"})
             t.insert(tag, Action::Block);
         for (const char* tag :
              {"abbr",   "acronym",  "bdi",     "bdo",      "data",   "time",     "mark",   "label",
@@ -62,12 +62,12 @@ const QHash<QByteArray, Action>& actions()
         t.insert("strike", Action::Struck);
         t.insert("ins", Action::Inserted);
         t.insert("q", Action::Quote);
-        for (const char* tag :
-             {"script", "style", "template", "noscript", "iframe", "noembed",  "head",  "title",
-              "meta",   "link",  "base",     "param",    "source", "track",    "embed", "area",
-              "wbr",    "col",   "colgroup", "input",    "keygen", "datalist", "frame"})
+        for (const char* tag : {"script", "style", "template", "iframe", "noembed", "title",    "meta",
+                                "link",   "base",  "param",    "source", "track",   "embed",    "area",
+                                "wbr",    "col",   "colgroup", "input",  "keygen",  "datalist", "frame"})
             t.insert(tag, Action::Skip);
         t.insert("html", Action::Unwrap);
+        t.insert("head", Action::Unwrap); // for its title and style sheets
         t.insert("body", Action::Unwrap);
         t.insert("caption", Action::Caption);
         return t;
@@ -320,14 +320,117 @@ private:
             const auto* child = static_cast<const GumboNode*>(children.data[i]);
             if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_CAPTION) {
                 Writer caption;
-                for (unsigned j = 0; j < child->v.element.children.length; ++j)
-                    caption.write(static_cast<const GumboNode*>(child->v.element.children.data[j]));
+                caption.write(child);
                 body += QLatin1String("<div>") + caption.body + QLatin1String("</div>");
                 styles += caption.styles;
             }
         }
     }
 };
+
+// The HTML5 tree builder looks through the stack of open elements at every
+// start tag, so a page of a hundred thousand nested <div>s takes minutes.
+// Browsers stop nesting at a few hundred levels; so does this: start tags of
+// elements that always have an end tag are dropped (with their end tags)
+// beyond kMaxOpen levels, leaving a blank so no two words run together.
+constexpr int kMaxOpen = 512;
+
+QByteArray limitNesting(const QByteArray& page)
+{
+    if (page.count('<') <= kMaxOpen)
+        return page;
+    static const QHash<QByteArray, bool> nesting = [] {
+        QHash<QByteArray, bool> n;
+        for (const char* tag :
+             {"a",      "abbr",    "article",  "aside",  "b",      "bdi",     "bdo",  "big",    "blockquote",
+              "button", "center",  "cite",     "code",   "del",    "details", "dfn",  "dialog", "div",
+              "dl",     "em",      "fieldset", "figure", "font",   "footer",  "form", "h1",     "h2",
+              "h3",     "h4",      "h5",       "h6",     "header", "i",       "ins",  "kbd",    "label",
+              "main",   "mark",    "menu",     "nav",    "nobr",   "ol",      "pre",  "q",      "s",
+              "samp",   "section", "small",    "span",   "strike", "strong",  "sub",  "sup",    "table",
+              "tt",     "u",       "ul",       "var",    "svg",    "math",    "g"})
+            n.insert(tag, true);
+        return n;
+    }();
+    static const char* const rawText[] = {"script", "style",   "textarea", "title",    "xmp",
+                                          "iframe", "noembed", "noframes", "plaintext"};
+    const QByteArray lower = page.toLower();
+    QByteArray out;
+    out.reserve(page.size());
+    QHash<QByteArray, int> dropped;
+    int depth = 0;
+    qsizetype i = 0;
+    const qsizetype n = page.size();
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    while (i < n) {
+        const qsizetype open = page.indexOf('<', i);
+        if (open < 0) {
+            out.append(page.mid(i));
+            break;
+        }
+        out.append(page.mid(i, open - i));
+        if (page.mid(open, 4) == "<!--") {
+            const qsizetype close = page.indexOf("-->", open + 4);
+            const qsizetype end = close < 0 ? n : close + 3;
+            out.append(page.mid(open, end - open));
+            i = end;
+            continue;
+        }
+        const bool closing = open + 1 < n && page[open + 1] == '/';
+        qsizetype p = open + (closing ? 2 : 1);
+        if (p >= n || !isLetter(page[p])) {
+            out.append('<');
+            i = open + 1;
+            continue;
+        }
+        const qsizetype nameStart = p;
+        while (p < n && (isLetter(page[p]) || (page[p] >= '0' && page[p] <= '9')))
+            ++p;
+        const QByteArray name = page.mid(nameStart, p - nameStart).toLower();
+        // The tag's end, past quoted attribute values.
+        char quote = 0;
+        while (p < n && (quote || page[p] != '>')) {
+            if (quote && page[p] == quote)
+                quote = 0;
+            else if (!quote && (page[p] == '"' || page[p] == '\'') && page[p - 1] == '=')
+                quote = page[p];
+            ++p;
+        }
+        const qsizetype end = qMin(p + 1, n);
+        const bool selfClosing = page[end - 2] == '/';
+        bool drop = false;
+        if (nesting.contains(name) && !selfClosing) {
+            if (!closing) {
+                ++depth;
+                if (depth > kMaxOpen) {
+                    drop = true;
+                    ++dropped[name];
+                }
+            } else {
+                depth = qMax(0, depth - 1);
+                if (int& count = dropped[name]; count > 0) {
+                    drop = true;
+                    --count;
+                }
+            }
+        }
+        out.append(drop ? QByteArray(" ") : page.mid(open, end - open));
+        i = end;
+        if (!closing) {
+            for (const char* raw : rawText) {
+                if (name != raw)
+                    continue;
+                // Its text is not markup: copied up to its end tag.
+                const qsizetype close = lower.indexOf(QByteArray("</" + name), i);
+                const qsizetype stop = close < 0 ? n : close;
+                out.append(page.mid(i, stop - i));
+                i = stop;
+                break;
+            }
+        }
+    }
+    return out;
+}
 
 // gumbo frees its tree recursively, one stack frame per level: a page of a
 // million nested elements would overflow an ordinary stack. The parse runs
@@ -352,7 +455,7 @@ template <typename Work> void runWithDeepStack(qsizetype inputSize, Work work)
 
 QString CleanHtml(const QString& html)
 {
-    const QByteArray utf8 = html.toUtf8();
+    const QByteArray utf8 = limitNesting(html.toUtf8());
     Writer writer;
     runWithDeepStack(utf8.size(), [&] {
         GumboOptions options = kGumboDefaultOptions;
