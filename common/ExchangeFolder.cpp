@@ -1,6 +1,7 @@
-#include "ExchangeFolder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ExchangeFolder.h"
 
-#include "GetSpecialFolder.h"
+#include "common/GetSpecialFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,4 +48,9 @@ QString ExchangeFilePath(const QString& fileName, QString* error)
 {
     const QString folder = ExchangeFolder(error);
     return folder.isEmpty() ? QString() : folder + u'/' + fileName;
+}
+
+QString ExchangeLockPath(QString* error)
+{
+    return ExchangeFilePath(QStringLiteral("Result.lock"), error);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -12,3 +13,9 @@ QString ExchangeFolder(QString* error = nullptr);
 
 // The full path of a file in the exchange folder; empty when there is none.
 QString ExchangeFilePath(const QString& fileName, QString* error = nullptr);
+
+// The lock file of the exchange folder ("Result.lock"). A converter holds it
+// (FileLock) from before it reads a document until its signal file is
+// written, so two conversions never share "Result.rtf": the second waits.
+// Empty when there is no exchange folder.
+QString ExchangeLockPath(QString* error = nullptr);

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools libqt6opengl6-dev
   qt6-webengine-dev qt6-websockets-dev qtkeychain-qt6-dev libgl-dev
+  libgumbo-dev  # converter: HTML5 parsing of imported pages
+  libuchardet-dev  # common: encoding detection of outside text (converter, desk, viewer)
   # run time
   famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins ca-certificates
   # offline translation engine and its default pairs

@@ -9,7 +9,7 @@
 #include "rtf/RtfWriter.h"
 
 #ifdef PARLOMAT_BENCH_WORD
-#include "converter/WordImportConverter.h"
+#include "converter/import/WordImportConverter.h"
 #endif
 
 #include <QDir>

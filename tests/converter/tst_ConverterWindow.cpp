@@ -1,8 +1,9 @@
-#include "ExchangeFolder.h"
-#include "ImportConverterList.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ExchangeFolder.h"
+#include "converter/import/ImportConverterList.h"
+#include "converter/window/ConverterWindow.h"
 #include "rtf/RtfReader.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,7 +14,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
-using parlomat::rtf::RtfReader;
+
+using namespace parlomat::converter;
 
 namespace {
 
@@ -84,7 +86,7 @@ void tst_ConverterWindow::strip()
 {
     TestEnvironment env;
     QList<int> calls;
-    converter::TfrmMain window(env.env, {}, recordingList(&calls));
+    ConverterWindow window(env.env, {}, recordingList(&calls));
     QCOMPARE(window.windowTitle(), "Format Converters");
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(window.size(), QSize(215, 23));
@@ -115,7 +117,7 @@ void tst_ConverterWindow::converterPosition()
     QFETCH(int, filterIndex);
     TestEnvironment env;
     QList<int> calls;
-    converter::TfrmMain window(env.env, {path, "ignored"}, recordingList(&calls));
+    ConverterWindow window(env.env, {path, "ignored"}, recordingList(&calls));
     QCOMPARE(calls, QList<int>{position});
     QCOMPARE(window.filterIndex(), filterIndex);
     QCOMPARE(window.documentPath(), path);
@@ -132,19 +134,21 @@ void tst_ConverterWindow::wordDocumentThroughLibreOffice()
     const QString path = dir.filePath("my links.docx");
     QVERIFY(QFile::copy(docx, path));
 
-    converter::TfrmMain window(env.env, {path});
+    ConverterWindow window(env.env, {path});
     QVERIFY(env.prompts.shown.isEmpty());
-    // "Result.rtf" is complete before the signal file exists.
+    // The signal follows the complete "Result.rtf" at once, so the desk need
+    // not wait for the strip; the strip closes on its own timer afterwards.
     const QByteArray rtf = contentOf(exchangeFile("Result.rtf"));
     QVERIFY(rtf.startsWith("{\\rtf1"));
     QVERIFY(rtf.contains("HYPERLINK \"http://google.com\""));
-    QVERIFY(!QFile::exists(exchangeFile("Result.000")));
+    QVERIFY(QFile::exists(exchangeFile("Result.000")));
     QVERIFY(!window.isFinished());
     QVERIFY(window.findChild<QTimer*>("Timer1")->isActive());
+    QCOMPARE(window.exitCode(), 0);
 
     QVERIFY(QTest::qWaitFor([&] { return window.isFinished(); }, 10000));
     QCOMPARE(contentOf(exchangeFile("Result.000")),
-             QString(converter::TfrmMain::signalFileText() + u'\n').replace("\n", "\r\n").toUtf8());
+             QString(ConverterWindow::signalFileText() + u'\n').replace("\n", "\r\n").toUtf8());
     QTextDocument back;
     RtfReader().read(rtf, &back);
     QVERIFY(back.toPlainText().contains("link"));
@@ -163,7 +167,7 @@ void tst_ConverterWindow::threeConvertersGiveTheBox()
     old.write("old signal");
     old.close();
 
-    converter::TfrmMain window(env.env, {doc.fileName()});
+    ConverterWindow window(env.env, {doc.fileName()});
     QCOMPARE(env.prompts.shown.size(), 1);
     QCOMPARE(env.prompts.shown[0].caption, "Convertion Error");
     QCOMPARE(env.prompts.shown[0].text, kError);
@@ -181,7 +185,7 @@ void tst_ConverterWindow::missingFileTakesTheFailurePath()
 {
     TestEnvironment env(QProcessEnvironment::systemEnvironment());
     QTemporaryDir dir;
-    converter::TfrmMain window(env.env, {dir.filePath("gone.html")});
+    ConverterWindow window(env.env, {dir.filePath("gone.html")});
     QCOMPARE(env.prompts.messageTexts(), QStringList{kError});
     QVERIFY(QFile::exists(exchangeFile("Result.rtf")));
     QVERIFY(QTest::qWaitFor([&] { return window.isFinished(); }, 10000));
@@ -196,7 +200,7 @@ void tst_ConverterWindow::noArgumentWritesOnlyTheSignal()
     old.write("left from before");
     old.close();
     QList<int> calls;
-    converter::TfrmMain window(env.env, {}, recordingList(&calls));
+    ConverterWindow window(env.env, {}, recordingList(&calls));
     QVERIFY(window.isFinished());
     QVERIFY(calls.isEmpty());
     QVERIFY(QFile::exists(exchangeFile("Result.000")));
@@ -208,7 +212,7 @@ void tst_ConverterWindow::unwritableExchangeFolderKeepsTheStrip()
     TestEnvironment env;
     env.writeDataFile("Exchange", "a file where the folder should be");
     QList<int> calls;
-    converter::TfrmMain window(env.env, {"/docs/a.doc"}, recordingList(&calls));
+    ConverterWindow window(env.env, {"/docs/a.doc"}, recordingList(&calls));
     QCOMPARE(env.prompts.shown.size(), 1);
     QCOMPARE(env.prompts.shown[0].icon, QMessageBox::Critical);
     QVERIFY(env.prompts.shown[0].text.contains("Result.rtf"));
@@ -226,3 +230,4 @@ void tst_ConverterWindow::unwritableExchangeFolderKeepsTheStrip()
 
 QTEST_MAIN(tst_ConverterWindow)
 #include "tst_ConverterWindow.moc"
+

@@ -1,10 +1,11 @@
-#include "ExchangeFolder.h"
-#include "HtmlImportConverter.h"
-#include "ImportConverterList.h"
-#include "Registry.h"
-#include "TestEnvironment.h"
-#include "TextImportConverter.h"
-#include "WordImportConverter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ExchangeFolder.h"
+#include "common/Registry.h"
+#include "converter/import/HtmlImportConverter.h"
+#include "converter/import/ImportConverterList.h"
+#include "converter/import/TextImportConverter.h"
+#include "converter/import/WordImportConverter.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <QTextDocument>
 
 #include <sys/stat.h>
+
+using namespace parlomat::converter;
 
 namespace {
 

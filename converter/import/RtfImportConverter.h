@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ImportConverter.h"
+#include "converter/import/ImportConverter.h"
+
+namespace parlomat::converter {
 
 // RTF documents through the suite's own reader.
 class RtfImportConverter : public ImportConverter
@@ -9,3 +12,5 @@ public:
     QString name() const override { return QStringLiteral("RTF"); }
     bool import(const QString& path, QTextDocument* document, QString* error) override;
 };
+
+} // namespace parlomat::converter

@@ -1,14 +1,17 @@
-#include "ImportConverterList.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "converter/import/ImportConverterList.h"
 
-#include "HtmlImportConverter.h"
-#include "Registry.h"
-#include "RtfImportConverter.h"
-#include "TextImportConverter.h"
-#include "WordImportConverter.h"
+#include "common/Registry.h"
+#include "converter/import/HtmlImportConverter.h"
+#include "converter/import/RtfImportConverter.h"
+#include "converter/import/TextImportConverter.h"
+#include "converter/import/WordImportConverter.h"
 
 #include <QStandardPaths>
 
 #include <map>
+
+namespace parlomat::converter {
 
 const QString ImportConverterList::kRegistryKey =
     QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import");
@@ -69,3 +72,5 @@ bool ImportConverterList::importFile(int position, const QString& path, QTextDoc
     }
     return converter->import(path, document, error);
 }
+
+} // namespace parlomat::converter

@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ImportConverter.h"
+#include "converter/import/ImportConverter.h"
 
-// Plain text: by its byte-order mark, else UTF-8 when valid, else Windows-1252.
+namespace parlomat::converter {
+
+// Plain text in the encoding its bytes show (DetectTextEncoding).
 class TextImportConverter : public ImportConverter
 {
 public:
     QString name() const override { return QStringLiteral("Text"); }
     bool import(const QString& path, QTextDocument* document, QString* error) override;
 };
+
+} // namespace parlomat::converter

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ImportConverter.h"
+#include "converter/import/ImportConverter.h"
+#include "converter/import/WordImportConverter.h"
 
 #include <QStringList>
 
@@ -8,6 +10,8 @@
 #include <vector>
 
 class Registry;
+
+namespace parlomat::converter {
 
 // The machine's installed import converters in their order, as the
 // registry's import-converter key lists them: values named by position
@@ -18,7 +22,8 @@ class ImportConverterList
 public:
     static const QString kRegistryKey; // under HKEY_LOCAL_MACHINE
 
-    explicit ImportConverterList(const Registry& registry, int wordTimeoutMs = 120000);
+    explicit ImportConverterList(const Registry& registry,
+                                 int wordTimeoutMs = WordImportConverter::kDefaultTimeoutMs);
     explicit ImportConverterList(std::vector<std::unique_ptr<ImportConverter>> converters);
 
     int count() const { return int(m_converters.size()); }
@@ -32,3 +37,5 @@ public:
 private:
     std::vector<std::unique_ptr<ImportConverter>> m_converters;
 };
+
+} // namespace parlomat::converter

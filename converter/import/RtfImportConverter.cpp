@@ -1,8 +1,10 @@
-#include "RtfImportConverter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "converter/import/RtfImportConverter.h"
 
 #include "rtf/RtfReader.h"
 
-using parlomat::rtf::RtfReader;
+
+namespace parlomat::converter {
 
 bool RtfImportConverter::import(const QString& path, QTextDocument* document, QString* error)
 {
@@ -13,3 +15,5 @@ bool RtfImportConverter::import(const QString& path, QTextDocument* document, QS
     }
     return true;
 }
+
+} // namespace parlomat::converter

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
 
 class QTextDocument;
+
+namespace parlomat::converter {
 
 // One installed import converter: turns a document file into the content of
 // a QTextDocument. import() is true only when the file was read and loaded;
@@ -14,3 +17,5 @@ public:
     virtual QString name() const = 0;
     virtual bool import(const QString& path, QTextDocument* document, QString* error) = 0;
 };
+
+} // namespace parlomat::converter
