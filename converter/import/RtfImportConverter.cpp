@@ -3,6 +3,8 @@
 
 #include "rtf/RtfReader.h"
 
+using parlomat::rtf::RtfReader;
+
 
 namespace parlomat::converter {
 

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using parlomat::rtf::RtfReader;
+
 
 namespace parlomat::converter {
 

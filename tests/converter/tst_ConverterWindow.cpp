@@ -231,3 +231,5 @@ void tst_ConverterWindow::unwritableExchangeFolderKeepsTheStrip()
 QTEST_MAIN(tst_ConverterWindow)
 #include "tst_ConverterWindow.moc"
 
+using parlomat::rtf::RtfReader;
+
