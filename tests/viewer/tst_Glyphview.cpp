@@ -1,5 +1,7 @@
-#include "TForm1.h"
-#include "TestEnvironment.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/Version.h"
+#include "tests/support/TestEnvironment.h"
+#include "viewer/window/GlyphviewWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +16,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-using glyphview::TForm1;
+using parlomat::viewer::GlyphviewWindow;
+using parlomat::viewer::ResultPage;
 
 namespace {
 const QString kMeta =
@@ -34,6 +37,17 @@ QByteArray deskFile(const QString& html)
 QAction* contextAction(QMenu& menu, const QString& name)
 {
     return menu.findChild<QAction*>(name);
+}
+
+// The object names of the ticked entries of the Encoding menu.
+QStringList checkedEncodings(QMenu& menu)
+{
+    QStringList names;
+    for (QAction* action : menu.findChild<QMenu*>(QStringLiteral("EncodingMenu"))->actions()) {
+        if (action->isChecked())
+            names << action->objectName();
+    }
+    return names;
 }
 } // namespace
 
@@ -59,9 +73,9 @@ private Q_SLOTS:
     void rightMouseButtonOpensMenu();
 
 private:
-    TForm1& window();
+    GlyphviewWindow& window();
     std::unique_ptr<TestEnvironment> m_t;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<GlyphviewWindow> m_window;
 };
 
 void tst_Glyphview::init()
@@ -75,10 +89,10 @@ void tst_Glyphview::cleanup()
     m_t.reset();
 }
 
-TForm1& tst_Glyphview::window()
+GlyphviewWindow& tst_Glyphview::window()
 {
     if (!m_window)
-        m_window = std::make_unique<TForm1>(m_t->env);
+        m_window = std::make_unique<GlyphviewWindow>(m_t->env);
     return *m_window;
 }
 
@@ -102,9 +116,9 @@ void tst_Glyphview::layout()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     w.show();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Glyphscope 9.27"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Glyphscope " PARLOMAT_VERSION));
     QCOMPARE(w.size(), QSize(525, 333));
     auto* button = w.findChild<QPushButton*>(name);
     QVERIFY(button);
@@ -121,7 +135,7 @@ void tst_Glyphview::layout()
 void tst_Glyphview::deskFileShown()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     QCOMPARE(w.resultPath(), m_t->dataFile(QStringLiteral("Result.htm")));
     QCOMPARE(w.currentEncoding(), QByteArray("UTF-16LE"));
     QCOMPARE(w.shownText(), kShown);
@@ -130,10 +144,10 @@ void tst_Glyphview::deskFileShown()
 void tst_Glyphview::switchEncodingAndBack()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     std::unique_ptr<QMenu> menu = w.createContextMenu();
-    QVERIFY(contextAction(*menu, QStringLiteral("EncodingAuto"))->isChecked());
-    QVERIFY(contextAction(*menu, QStringLiteral("Encoding_UTF-16LE"))->isChecked());
+    // The file's own encoding is in use: "Auto-Select" carries the one tick.
+    QCOMPARE(checkedEncodings(*menu), QStringList{QStringLiteral("EncodingAuto")});
 
     contextAction(*menu, QStringLiteral("Encoding_windows-1252"))->trigger();
     QCOMPARE(w.currentEncoding(), QByteArray("windows-1252"));
@@ -141,8 +155,7 @@ void tst_Glyphview::switchEncodingAndBack()
     QVERIFY(!w.shownText().contains(QStringLiteral("日本語")));
 
     menu = w.createContextMenu();
-    QVERIFY(contextAction(*menu, QStringLiteral("Encoding_windows-1252"))->isChecked());
-    QVERIFY(!contextAction(*menu, QStringLiteral("EncodingAuto"))->isChecked());
+    QCOMPARE(checkedEncodings(*menu), QStringList{QStringLiteral("Encoding_windows-1252")});
     contextAction(*menu, QStringLiteral("Encoding_UTF-16LE"))->trigger();
     QCOMPARE(w.shownText(), kShown);
 
@@ -181,7 +194,7 @@ void tst_Glyphview::legacyFiles()
     QFETCH(QString, choice);
     QFETCH(QString, chosen);
     m_t->writeDataFile(QStringLiteral("Result.htm"), file);
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     const QString before = w.shownText();
     if (automatic.isEmpty())
         QVERIFY(!before.isEmpty());
@@ -199,7 +212,7 @@ void tst_Glyphview::legacyFiles()
 
 void tst_Glyphview::missingFileErrorPage()
 {
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     const QString path = m_t->dataFile(QStringLiteral("Result.htm"));
     QVERIFY(w.shownText().contains(path));
     // Choosing an encoding leaves the error page alone; the buttons still answer.
@@ -247,7 +260,7 @@ void tst_Glyphview::messages()
 void tst_Glyphview::closeEndsProgram()
 {
     // The program's event loop ends when Close is pressed, without a question.
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     bool guardFired = false;
@@ -268,7 +281,7 @@ void tst_Glyphview::closeEndsProgram()
 
 void tst_Glyphview::readOnceRefreshRereads()
 {
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     QVERIFY(w.shownText().contains(QStringLiteral("Result.htm")));
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kMeta + QStringLiteral("first")));
     QVERIFY(!w.shownText().contains(QStringLiteral("first")));
@@ -285,7 +298,7 @@ void tst_Glyphview::readOnceRefreshRereads()
 void tst_Glyphview::selectAllAndCopy()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     std::unique_ptr<QMenu> menu = w.createContextMenu();
     QVERIFY(!contextAction(*menu, QStringLiteral("CopyAction"))->isEnabled());
     contextAction(*menu, QStringLiteral("SelectAllAction"))->trigger();
@@ -299,7 +312,7 @@ void tst_Glyphview::selectAllAndCopy()
 void tst_Glyphview::fontAndPrint()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     QFont chosen(QStringLiteral("Liberation Serif"));
     chosen.setPointSize(17);
     m_t->prompts.fontAnswers.enqueue(chosen);
@@ -332,7 +345,7 @@ void tst_Glyphview::fontAndPrint()
 void tst_Glyphview::rightMouseButtonOpensMenu()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList items;
