@@ -1,4 +1,7 @@
-#include "DictCommands.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionary/DictCommands.h"
+
+namespace parlomat::dictionary {
 
 namespace {
 
@@ -69,3 +72,5 @@ QByteArray ShowStrategiesCommand()
 {
     return QByteArrayLiteral("SHOW STRATEGIES\r\n");
 }
+
+} // namespace parlomat::dictionary

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+namespace parlomat::dictionary {
 
 // Building the commands the client sends (RFC 2229). Only DEFINE, MATCH,
 // SHOW DATABASES and SHOW STRATEGIES are ever sent.
@@ -28,3 +31,5 @@ LookupCommand BuildLookupCommand(bool strategiesOn, bool databasesOn, const QStr
 
 QByteArray ShowDatabasesCommand();
 QByteArray ShowStrategiesCommand();
+
+} // namespace parlomat::dictionary

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+namespace parlomat::dictionary {
 
 // The connection to a DICT server, as the window needs it: host and port are
 // set from outside, connecting returns at once, and everything else arrives as
@@ -24,6 +27,9 @@ public:
     // True from the connected() signal to the disconnected() one.
     virtual bool isActive() const = 0;
     virtual bool isConnecting() const = 0;
+    // Drops the connection at once, whatever its state, reporting nothing:
+    // for a server that stopped answering.
+    virtual void close() = 0;
     // Sends nothing and reports nothing while no connection stands.
     virtual void send(const QByteArray& bytes) = 0;
     // All bytes now waiting.
@@ -37,3 +43,5 @@ signals:
     // refused, reset). An orderly close by the server is not one.
     void errorOccurred(const QString& message);
 };
+
+} // namespace parlomat::dictionary

@@ -1,4 +1,7 @@
-#include "DictReplies.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionary/DictReplies.h"
+
+namespace parlomat::dictionary {
 
 ListLine CutListLine(const QString& line)
 {
@@ -62,3 +65,59 @@ ReplyAction SortReplyLine(ReplyState& state, const QString& line)
         return {ReplyAction::ServerReady, {}, {}};
     return {ReplyAction::ShowLine, UndoDotStuffing(line), {}};
 }
+
+void ReplyTracker::lineReceived(const QString& line)
+{
+    if (m_inText) {
+        if (line == QLatin1String("."))
+            m_inText = false;
+        return;
+    }
+    const bool status = line.size() >= 3 && line.at(0).isDigit() && line.at(1).isDigit() &&
+                        line.at(2).isDigit() && (line.size() == 3 || line.at(3) == u' ');
+    if (!status)
+        return;
+    switch (line.at(0).unicode()) {
+    case u'1':
+        m_inText = line.at(1) == u'1' || (line.at(1) == u'5' && line.at(2) != u'0');
+        break;
+    case u'2':
+        // The greeting opens a connection; it answers no command.
+        if (!line.startsWith(QLatin1String("220")) && m_owed > 0)
+            --m_owed;
+        break;
+    case u'4':
+    case u'5':
+        if (m_owed > 0)
+            --m_owed;
+        break;
+    default:
+        break;
+    }
+}
+
+QStringList SplitForDisplay(const QString& line, qsizetype limit)
+{
+    if (limit < 2 || line.size() <= limit)
+        return {line};
+    QStringList pieces;
+    pieces.reserve(line.size() / limit + 1);
+    qsizetype start = 0;
+    while (line.size() - start > limit) {
+        qsizetype cut = start + limit;
+        for (qsizetype i = cut - 1; i > cut - limit / 4; --i) {
+            if (line.at(i) == u' ') {
+                cut = i + 1;
+                break;
+            }
+        }
+        if (line.at(cut - 1).isHighSurrogate() && line.at(cut).isLowSurrogate())
+            --cut;
+        pieces.append(line.mid(start, cut - start));
+        start = cut;
+    }
+    pieces.append(line.mid(start));
+    return pieces;
+}
+
+} // namespace parlomat::dictionary

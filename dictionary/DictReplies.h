@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+namespace parlomat::dictionary {
 
 // Sorting the reply lines of a DICT server (RFC 2229) for the window: which
 // line goes to the reply pane, which fills a list, which only changes state.
@@ -50,3 +54,32 @@ struct ReplyAction
 
 // The one thing to do with a received line (without its line break).
 ReplyAction SortReplyLine(ReplyState& state, const QString& line);
+
+// Counts the replies still owed for the commands sent, so that a connection
+// that ends (or falls silent) in the middle of one can be told from one that
+// ends between replies. A reply ends with a status line of class 2, 4 or 5;
+// text that follows a 11x or 15x line runs to the "." line and holds no
+// status line, whatever it starts with.
+class ReplyTracker
+{
+public:
+    void commandSent() { ++m_owed; }
+    void lineReceived(const QString& line);
+    bool replyOwed() const { return m_owed > 0; }
+    void reset() { *this = {}; }
+
+private:
+    int m_owed = 0;
+    bool m_inText = false;
+};
+
+// A line cut into the pieces the reply pane shows as paragraphs of their own,
+// none longer than limit characters. A text view lays out one paragraph as a
+// whole, and the work grows with the square of its length when the paragraph
+// has nowhere to wrap, so a line of a megabyte in one piece would freeze the
+// window for minutes. A piece ends after the last blank before the limit when
+// there is one in the last quarter, so words are rarely cut; a surrogate pair
+// is never split. Lines up to the limit come back whole.
+QStringList SplitForDisplay(const QString& line, qsizetype limit);
+
+} // namespace parlomat::dictionary

@@ -1,4 +1,7 @@
-#include "LineAssembler.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionary/LineAssembler.h"
+
+namespace parlomat::dictionary {
 
 namespace {
 
@@ -63,3 +66,5 @@ QString LineAssembler::takePending()
     m_pending.clear();
     return lines.join(QString());
 }
+
+} // namespace parlomat::dictionary

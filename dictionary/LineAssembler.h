@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QStringList>
+
+namespace parlomat::dictionary {
 
 // Turns the blocks read from a socket into whole lines. A line cut between two
 // blocks is joined again, and a block that ends with a line break does not
@@ -25,3 +28,5 @@ public:
 private:
     QByteArray m_pending;
 };
+
+} // namespace parlomat::dictionary

@@ -1,5 +1,7 @@
-#include "TcpDictConnection.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionary/TcpDictConnection.h"
 
+#include <QSignalBlocker>
 #include <QTcpSocket>
 
 #ifdef Q_OS_LINUX
@@ -7,6 +9,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #endif
+
+namespace parlomat::dictionary {
 
 namespace {
 
@@ -77,6 +81,14 @@ bool TcpDictConnection::isConnecting() const
            m_socket->state() == QAbstractSocket::ConnectingState;
 }
 
+void TcpDictConnection::close()
+{
+    // Whoever closes on purpose has said why already; the socket's own
+    // signals would only repeat it.
+    const QSignalBlocker quiet(m_socket);
+    m_socket->abort();
+}
+
 void TcpDictConnection::send(const QByteArray& bytes)
 {
     if (!isActive())
@@ -89,3 +101,5 @@ QByteArray TcpDictConnection::readAll()
 {
     return m_socket->readAll();
 }
+
+} // namespace parlomat::dictionary

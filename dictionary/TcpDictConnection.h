@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DictConnection.h"
+#include "dictionary/DictConnection.h"
 
 class QTcpSocket;
+
+namespace parlomat::dictionary {
 
 // DictConnection over a non-blocking QTcpSocket.
 class TcpDictConnection : public DictConnection
@@ -19,6 +22,7 @@ public:
     void open() override;
     bool isActive() const override;
     bool isConnecting() const override;
+    void close() override;
     void send(const QByteArray& bytes) override;
     QByteArray readAll() override;
 
@@ -27,3 +31,5 @@ private:
     QString m_host;
     quint16 m_port = 2628;
 };
+
+} // namespace parlomat::dictionary

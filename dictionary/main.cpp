@@ -1,5 +1,6 @@
-#include "SystemEnvironment.h"
-#include "TForm1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ui/SystemEnvironment.h"
+#include "dictionary/window/LexideskWindow.h"
 
 #include <QApplication>
 
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexivault"));
     SystemEnvironment system;
-    lexidesk::TForm1 window(system.env);
+    parlomat::dictionary::LexideskWindow window(system.env);
     window.show();
     return app.exec();
 }

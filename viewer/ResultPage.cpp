@@ -1,8 +1,11 @@
-#include "ResultPage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "viewer/ResultPage.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+namespace parlomat::viewer {
 
 namespace {
 // Only the start of a file is searched for its meta element, as browsers do.
@@ -131,13 +134,16 @@ bool ResultPage::load(const QString& path)
         m_loaded = false;
         return false;
     }
+    m_detected = detectEncoding(m_bytes);
     m_loaded = true;
     return true;
 }
 
 QByteArray ResultPage::encoding() const
 {
-    return m_chosen.isEmpty() ? detectEncoding(m_bytes) : m_chosen;
+    if (!m_chosen.isEmpty())
+        return m_chosen;
+    return m_loaded ? m_detected : detectEncoding(m_bytes);
 }
 
 QString ResultPage::html() const
@@ -146,3 +152,5 @@ QString ResultPage::html() const
         return errorPage(m_path, m_error);
     return decode(m_bytes, encoding());
 }
+
+} // namespace parlomat::viewer

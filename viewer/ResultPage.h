@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+namespace parlomat::viewer {
 
 // The page the viewer shows: the bytes of the desk's result file, decoded in
 // the encoding the file declares or in one the user picks. The bytes are kept,
@@ -51,6 +54,9 @@ private:
     QString m_path;
     QByteArray m_bytes;
     QByteArray m_chosen;
+    QByteArray m_detected; // found once per load: the search reads the whole file
     QString m_error;
     bool m_loaded = false;
 };
+
+} // namespace parlomat::viewer

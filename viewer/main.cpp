@@ -1,5 +1,6 @@
-#include "SystemEnvironment.h"
-#include "TForm1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ui/SystemEnvironment.h"
+#include "viewer/window/GlyphviewWindow.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Glyphscope"));
     // The viewer only reads the data folder; it never creates it.
     SystemEnvironment system(false);
-    glyphview::TForm1 window(system.env);
+    parlomat::viewer::GlyphviewWindow window(system.env);
     window.show();
     return app.exec();
 }

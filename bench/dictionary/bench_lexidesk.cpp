@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a lookup takes, from "Lookup" to the last line in the pane, against
 // a local dictd, next to Debian's command-line client for the same word; and
-// how fast a very long reply is sorted into the pane. Prints figures only.
-#include "DictdServer.h"
-#include "LexideskHarness.h"
-#include "ScriptedDictServer.h"
+// how fast a very long reply is sorted into the pane, and how long one line of
+// a megabyte without a break takes to reach the screen. Prints figures only.
+#include "tests/dictionary/DictdServer.h"
+#include "tests/dictionary/LexideskHarness.h"
+#include "tests/dictionary/ScriptedDictServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,12 +53,41 @@ double timedLookup(LexideskHarness& h, const QString& word)
     QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });
     QElapsedTimer timer;
     timer.start();
-    h.run("Button1Click");
+    h.click("Button1");
     if (loop.exec() != 0)
         qFatal("no answer for %s", qPrintable(word));
     const double ms = timer.nsecsElapsed() / 1e6;
     QObject::disconnect(check);
     return ms;
+}
+
+// From the first byte sent to the whole reply read (and, for a window on
+// screen, the pane painted with it), against a scripted peer.
+Figures timedReply(const QByteArray& reply, bool onScreen)
+{
+    QList<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        ScriptedDictServer server;
+        LexideskHarness h(server.port());
+        if (onScreen) {
+            h.window->show();
+            if (!QTest::qWaitForWindowExposed(h.window.get()))
+                qFatal("window not shown");
+        }
+        h.get<QLineEdit>("Edit1")->setText(QStringLiteral("big"));
+        h.click("Button1");
+        if (!server.waitForClient() || !server.waitForReceived("\r\n"))
+            qFatal("scripted peer not reached");
+        QElapsedTimer timer;
+        timer.start();
+        server.send(reply);
+        if (!QTest::qWaitFor([&] { return h.stream.size() == reply.size(); }, 600000))
+            qFatal("long reply not received");
+        if (onScreen)
+            h.window->repaint();
+        runs << timer.nsecsElapsed() / 1e6;
+    }
+    return summarise(runs);
 }
 
 } // namespace
@@ -115,24 +146,15 @@ int main(int argc, char* argv[])
     for (int i = 0; i < kLines; ++i)
         reply += "line " + QByteArray::number(i) + " of a long definition with some ordinary words in it\r\n";
     reply += ".\r\n250 ok\r\n";
-    QList<double> bulk;
-    for (int i = 0; i < 5; ++i) {
-        ScriptedDictServer server;
-        LexideskHarness h(server.port());
-        h.get<QLineEdit>("Edit1")->setText(QStringLiteral("big"));
-        h.run("Button1Click");
-        if (!server.waitForClient() || !server.waitForReceived("\r\n"))
-            qFatal("scripted peer not reached");
-        QElapsedTimer timer;
-        timer.start();
-        server.send(reply);
-        if (!QTest::qWaitFor([&] { return h.stream.size() == reply.size(); }, 120000))
-            qFatal("long reply not received");
-        bulk << timer.nsecsElapsed() / 1e6;
-    }
-    const Figures bulkFigures = summarise(bulk);
+    const Figures bulkFigures = timedReply(reply, false);
     const QByteArray label = QByteArray::number(kLines) + "-line reply (" +
                              QByteArray::number(reply.size() / 1e6, 'f', 1) + " MB) into the pane";
     print(label.constData(), bulkFigures);
+
+    // One line of a megabyte with nowhere to wrap, in a window on screen,
+    // until the pane has been painted with it.
+    const QByteArray line = "220 bench\r\n150 1 definitions retrieved\r\n151 \"big\" big \"Big\"\r\n" +
+                            QByteArray(1 << 20, 'x') + "\r\n.\r\n250 ok\r\n";
+    print("1 MB line without breaks, shown and painted", timedReply(line, true));
     return 0;
 }

@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reply side of the DICT client: the line
 // assembler (in blocks whose sizes the input chooses), the line sorter and the
 // list-line cutter, and the word quoting of the command builder, checking what
 // must always hold.
-#include "DictCommands.h"
-#include "DictReplies.h"
-#include "FuzzCheck.h"
-#include "LineAssembler.h"
+#include "dictionary/DictCommands.h"
+#include "dictionary/DictReplies.h"
+#include "dictionary/LineAssembler.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+
+using namespace parlomat::dictionary;
 
 namespace {
 

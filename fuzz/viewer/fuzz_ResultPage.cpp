@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's reading of a result file: finding its encoding (byte-order
 // mark, UTF-16 without one, the meta element, well-formed UTF-8) and decoding
 // it in that one or in any the user may pick.
-#include "FuzzCheck.h"
-#include "ResultPage.h"
+#include "fuzz/FuzzCheck.h"
+#include "viewer/ResultPage.h"
 
 #include <QStringDecoder>
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+
+using parlomat::viewer::ResultPage;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

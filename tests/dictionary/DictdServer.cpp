@@ -1,5 +1,5 @@
-#include "DictdServer.h"
-#include "StopProcess.h"
+#include "tests/dictionary/DictdServer.h"
+#include "tests/support/StopProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

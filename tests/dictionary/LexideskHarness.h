@@ -1,20 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DictConnection.h"
-#include "TForm1.h"
-#include "TestEnvironment.h"
+#include "dictionary/DictConnection.h"
+#include "dictionary/DictSession.h"
+#include "dictionary/window/LexideskWindow.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 
+using namespace parlomat::dictionary;
+
 // A Lexidesk window in a private data folder, pointed at a server on
-// 127.0.0.1, with what the tests ask of it: controls by object name,
-// handlers by name, the reply pane as lines and everything received.
+// 127.0.0.1, with what the tests ask of it: controls by object name, buttons
+// clicked by object name, the reply pane as lines and everything received.
 class LexideskHarness
 {
 public:
@@ -33,9 +39,9 @@ public:
     // A new window over the same data folder, as at the next start.
     void open()
     {
-        window = std::make_unique<lexidesk::TForm1>(te.env);
+        window = std::make_unique<LexideskWindow>(te.env);
         QObject::connect(window->connection(), &DictConnection::readyRead, window.get(),
-                         [this] { stream += window->receivedText(); });
+                         [this] { stream += window->session()->receivedText(); });
     }
 
     template <typename T> T* get(const char* name) const
@@ -46,7 +52,18 @@ public:
         return child;
     }
 
-    void run(const char* handler) { QVERIFY(QMetaObject::invokeMethod(window.get(), handler)); }
+    DictSession* session() const { return window->session(); }
+    void click(const char* button) { get<QPushButton>(button)->click(); }
+
+    // The identifiers the entries of a list carry, in order.
+    QStringList identifiers(const char* list) const
+    {
+        QStringList ids;
+        auto* widget = get<QListWidget>(list);
+        for (int i = 0; i < widget->count(); ++i)
+            ids << widget->item(i)->data(Qt::UserRole).toString();
+        return ids;
+    }
 
     QStringList memo() const
     {
@@ -59,13 +76,13 @@ public:
     bool lookup(const QString& word, int timeoutMs = 15000)
     {
         get<QLineEdit>("Edit1")->setText(word);
-        return command("Button1Click", timeoutMs);
+        return command("Button1", timeoutMs);
     }
-    // Runs a handler that sends a command and waits for its final status line.
-    bool command(const char* handler, int timeoutMs = 15000)
+    // Clicks a button that sends a command and waits for its final status line.
+    bool command(const char* button, int timeoutMs = 15000)
     {
         stream.clear();
-        run(handler);
+        click(button);
         // Any 2xx, 4xx or 5xx line but the greeting ends an answer; the test
         // dictionaries have no definition line that starts like one.
         static const QRegularExpression done(QStringLiteral("^(?!220)[245]\\d\\d "),
@@ -75,6 +92,6 @@ public:
     }
 
     TestEnvironment te;
-    std::unique_ptr<lexidesk::TForm1> window;
+    std::unique_ptr<LexideskWindow> window;
     QByteArray stream; // every block the window read since the last lookup or command
 };

@@ -1,4 +1,4 @@
-#include "ScriptedDictServer.h"
+#include "tests/dictionary/ScriptedDictServer.h"
 
 #include <QTest>
 

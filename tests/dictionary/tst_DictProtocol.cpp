@@ -1,10 +1,13 @@
-#include "DictCommands.h"
-#include "DictReplies.h"
-#include "LineAssembler.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionary/DictCommands.h"
+#include "dictionary/DictReplies.h"
+#include "dictionary/LineAssembler.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(ReplyAction)
+Q_DECLARE_METATYPE(parlomat::dictionary::ReplyAction)
+
+using namespace parlomat::dictionary;
 
 class tst_DictProtocol : public QObject
 {
@@ -24,6 +27,10 @@ private slots:
     void assembleLines();
     void assemblerKeepsCharacterCutBetweenBlocks();
     void assemblerBoundsALineWithoutBreak();
+    void replyOwed_data();
+    void replyOwed();
+    void splitForDisplay_data();
+    void splitForDisplay();
 };
 
 void tst_DictProtocol::lookupCommand_data()
@@ -307,6 +314,85 @@ void tst_DictProtocol::assemblerBoundsALineWithoutBreak()
             QVERIFY(piece.toUtf8().size() <= LineAssembler::kMaxLineBytes);
         QCOMPARE(pieces.join(QString()).toUtf8(), stream);
     }
+}
+
+void tst_DictProtocol::replyOwed_data()
+{
+    QTest::addColumn<int>("commands");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("owed");
+
+    QTest::newRow("nothing sent") << 0 << QStringList{"220 greeting"} << false;
+    QTest::newRow("greeting answers no command") << 1 << QStringList{"220 greeting"} << true;
+    QTest::newRow("definition complete")
+        << 1 << QStringList{"150 1 found", "151 \"a\" db \"Db\"", "text", ".", "250 ok"} << false;
+    QTest::newRow("cut inside the text")
+        << 1 << QStringList{"150 1 found", "151 \"a\" db \"Db\"", "te"} << true;
+    QTest::newRow("status-like text line inside the text")
+        << 1 << QStringList{"151 \"a\" db \"Db\"", "250 is a number", "552 too"} << true;
+    QTest::newRow("no match") << 1 << QStringList{"552 no match"} << false;
+    QTest::newRow("server error") << 1 << QStringList{"420 server temporarily unavailable"} << false;
+    QTest::newRow("database list complete")
+        << 1 << QStringList{"110 1 databases", "wn \"WordNet\"", ".", "250 ok"} << false;
+    QTest::newRow("second of two commands owed")
+        << 2
+        << QStringList{"110 1 databases", "wn \"WordNet\"", ".", "250 ok", "111 1 strategies", "exact \"E\""}
+        << true;
+    QTest::newRow("both answered") << 2
+                                   << QStringList{"552 no match", "111 1 strategies", "exact \"E\"", ".",
+                                                  "250 ok"}
+                                   << false;
+    QTest::newRow("bare code") << 1 << QStringList{"250"} << false;
+    QTest::newRow("not a status line") << 1 << QStringList{"2500 apples", "25 ok"} << true;
+}
+
+void tst_DictProtocol::replyOwed()
+{
+    QFETCH(int, commands);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, owed);
+
+    ReplyTracker tracker;
+    for (int i = 0; i < commands; ++i)
+        tracker.commandSent();
+    for (const QString& line : std::as_const(lines))
+        tracker.lineReceived(line);
+    QCOMPARE(tracker.replyOwed(), owed);
+    tracker.reset();
+    QVERIFY(!tracker.replyOwed());
+}
+
+void tst_DictProtocol::splitForDisplay_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("short line whole") << "apple pie" << 16 << QStringList{"apple pie"};
+    QTest::newRow("exactly the limit") << "0123456789abcdef" << 16 << QStringList{"0123456789abcdef"};
+    QTest::newRow("empty") << "" << 16 << QStringList{""};
+    QTest::newRow("no blank: cut at the limit")
+        << QString(40, u'g') << 16 << QStringList{QString(16, u'g'), QString(16, u'g'), QString(8, u'g')};
+    QTest::newRow("after the last blank near the limit")
+        << "aaaaaaaaaaaaa bbbbbbbbbbb" << 16 << QStringList{"aaaaaaaaaaaaa ", "bbbbbbbbbbb"};
+    QTest::newRow("a blank early on does not make tiny pieces")
+        << "a bbbbbbbbbbbbbbbbbbbb" << 16 << QStringList{"a bbbbbbbbbbbbbb", "bbbbbb"};
+    QTest::newRow("surrogate pair kept whole")
+        << QString(15, u'x') + QStringLiteral("\U0001F600") + "yy" << 16
+        << QStringList{QString(15, u'x'), QStringLiteral("\U0001F600") + "yy"};
+}
+
+void tst_DictProtocol::splitForDisplay()
+{
+    QFETCH(QString, line);
+    QFETCH(int, limit);
+    QFETCH(QStringList, pieces);
+
+    const QStringList got = SplitForDisplay(line, limit);
+    QCOMPARE(got, pieces);
+    QCOMPARE(got.join(QString()), line);
+    for (const QString& piece : got)
+        QVERIFY(piece.size() <= limit);
 }
 
 QTEST_APPLESS_MAIN(tst_DictProtocol)

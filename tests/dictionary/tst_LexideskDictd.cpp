@@ -1,5 +1,6 @@
-#include "DictdServer.h"
-#include "LexideskHarness.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/dictionary/DictdServer.h"
+#include "tests/dictionary/LexideskHarness.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -58,8 +59,8 @@ void tst_LexideskDictd::fetchLists(LexideskHarness& h)
 {
     // "Update" sends on a standing connection only, so a lookup comes first.
     QVERIFY(h.lookup(QStringLiteral("apple")));
-    QVERIFY(h.command("Button3Click"));
-    QVERIFY(h.command("Button4Click"));
+    QVERIFY(h.command("Button3"));
+    QVERIFY(h.command("Button4"));
 }
 
 void tst_LexideskDictd::defineInAllDatabases()
@@ -78,7 +79,7 @@ void tst_LexideskDictd::defineInAllDatabases()
                      !line.startsWith(QLatin1String("220 ")) && line != QLatin1String("."),
                  qPrintable(line));
     }
-    QCOMPARE(h.window->lookupPending(), false);
+    QCOMPARE(h.session()->lookupPending(), false);
 
     // The second lookup goes over the same connection.
     QVERIFY(h.lookup(QStringLiteral("banana")));
@@ -91,7 +92,6 @@ void tst_LexideskDictd::listsFillPairByPair()
     LexideskHarness h(m_dictd.port());
     fetchLists(h);
     QCOMPARE(h.status(), QStringLiteral("Remote Server Ready."));
-    auto* ids = h.get<QListWidget>("ListBox3");
     auto* names = h.get<QListWidget>("ListBox2");
     QStringList expectedIds{"fruits "};
     QStringList expectedNames{"Test Fruits"};
@@ -100,10 +100,10 @@ void tst_LexideskDictd::listsFillPairByPair()
         expectedNames << items(names).value(1);
         QVERIFY(expectedNames.last().startsWith(QLatin1String("English-French FreeDict")));
     }
-    QCOMPARE(items(ids), expectedIds);
+    QCOMPARE(h.identifiers("ListBox2"), expectedIds);
     QCOMPARE(items(names), expectedNames);
 
-    const QStringList strategyIds = items(h.get<QListWidget>("ListBox4"));
+    const QStringList strategyIds = h.identifiers("ListBox1");
     const QStringList strategyNames = items(h.get<QListWidget>("ListBox1"));
     QCOMPARE(strategyIds.size(), strategyNames.size());
     const qsizetype exact = strategyIds.indexOf(QStringLiteral("exact "));
@@ -112,11 +112,11 @@ void tst_LexideskDictd::listsFillPairByPair()
     QVERIFY(strategyIds.contains(QStringLiteral("prefix ")));
     // List replies never reach the pane.
     QCOMPARE(h.memo().mid(0, kAppleInFruits.size()), kAppleInFruits);
-    QVERIFY(!h.window->inDatabaseList() && !h.window->inStrategyList());
+    QVERIFY(!h.session()->inDatabaseList() && !h.session()->inStrategyList());
 
     // Fetching again replaces rather than appends.
-    QVERIFY(h.command("Button3Click"));
-    QCOMPARE(items(ids), expectedIds);
+    QVERIFY(h.command("Button3"));
+    QCOMPARE(h.identifiers("ListBox2"), expectedIds);
 }
 
 void tst_LexideskDictd::chosenDatabaseAndStrategy_data()
@@ -150,21 +150,21 @@ void tst_LexideskDictd::chosenDatabaseAndStrategy()
         h.window->close();
         h.open();
     }
-    auto* databaseIds = h.get<QListWidget>("ListBox3");
-    auto* strategyIds = h.get<QListWidget>("ListBox4");
-    const int fruits = int(items(databaseIds).indexOf(afterRestart ? "fruits" : "fruits "));
-    const int prefix = int(items(strategyIds).indexOf(afterRestart ? "prefix" : "prefix "));
+    const QStringList databaseIds = h.identifiers("ListBox2");
+    const QStringList strategyIds = h.identifiers("ListBox1");
+    const int fruits = int(databaseIds.indexOf(afterRestart ? "fruits" : "fruits "));
+    const int prefix = int(strategyIds.indexOf(afterRestart ? "prefix" : "prefix "));
     QVERIFY(fruits >= 0 && prefix >= 0);
 
     if (databases) {
         h.get<QCheckBox>("CheckBox1")->setChecked(true);
         h.get<QListWidget>("ListBox2")->setCurrentRow(fruits);
-        QCOMPARE(h.window->selectedDatabase(), databaseIds->item(fruits)->text());
+        QCOMPARE(h.session()->selectedDatabase(), databaseIds.at(fruits));
     }
     if (strategies) {
         h.get<QCheckBox>("CheckBox2")->setChecked(true);
         h.get<QListWidget>("ListBox1")->setCurrentRow(prefix);
-        QCOMPARE(h.window->selectedStrategy(), strategyIds->item(prefix)->text());
+        QCOMPARE(h.session()->selectedStrategy(), strategyIds.at(prefix));
     }
     QVERIFY(h.lookup(word));
     QCOMPARE(h.status(), QStringLiteral("Remote Server Ready."));
@@ -193,22 +193,22 @@ void tst_LexideskDictd::missingChoiceIsReportedAndNothingSent()
     LexideskHarness h(m_dictd.port());
     auto* edit = h.get<QLineEdit>("Edit1");
 
-    h.run("Button1Click");
+    h.click("Button1");
     QCOMPARE(h.te.prompts.messageTexts(), QStringList{QStringLiteral("Nothing to look up.")});
     QVERIFY(!h.window->connection()->isActive() && !h.window->connection()->isConnecting());
 
     h.get<QCheckBox>("CheckBox1")->setChecked(true);
     edit->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(QTest::qWaitFor([&] { return !h.memo().isEmpty(); }, 15000));
     QCOMPARE(h.memo(), QStringList{QStringLiteral("Please select a database.")});
-    QCOMPARE(h.window->lookupPending(), false);
+    QCOMPARE(h.session()->lookupPending(), false);
 
     h.get<QCheckBox>("CheckBox2")->setChecked(true);
-    h.run("Button1Click");
+    h.click("Button1");
     QCOMPARE(h.memo(), QStringList{QStringLiteral("Please select a strategy.")});
     h.get<QCheckBox>("CheckBox1")->setChecked(false);
-    h.run("Button1Click");
+    h.click("Button1");
     QCOMPARE(h.memo(), QStringList{QStringLiteral("Please select a strategy.")});
 
     // Nothing went to the server: the connection saw only the greeting.

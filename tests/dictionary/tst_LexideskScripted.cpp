@@ -1,11 +1,14 @@
-#include "LexideskHarness.h"
-#include "ScriptedDictServer.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/dictionary/LexideskHarness.h"
+#include "tests/dictionary/ScriptedDictServer.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
+
+#include <sys/socket.h>
 
 // Lexidesk against a scripted peer, for block boundaries and failures that a
 // real server does not produce on demand.
@@ -19,6 +22,10 @@ private slots:
     void oneByteAtATime();
     void hugeDefinition();
     void closeMidReply();
+    void resetMidReplyIsReportedOnce();
+    void silentServerIsGivenUpAndNextLookupReconnects();
+    void megabyteLineWithoutBreaks();
+    void badPortUsesTheConfiguredHostOnTheDictPort();
     void closeMidListDoesNotSwallowNextReply();
     void garbageBytes();
     void lookupWhileConnectingKeepsOneConnection();
@@ -60,7 +67,7 @@ QTcpSocket* tst_LexideskScripted::accept(ScriptedDictServer& server, const QByte
 QTcpSocket* tst_LexideskScripted::lookUpApple(LexideskHarness& h, ScriptedDictServer& server)
 {
     h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
+    h.click("Button1");
     return accept(server, "DEFINE * \"apple\"\r\n");
 }
 
@@ -114,7 +121,7 @@ void tst_LexideskScripted::oneByteAtATime()
         const qsizetype before = reads.count();
         server.send(QByteArray(1, byte));
         QVERIFY(QTest::qWaitFor([&] { return reads.count() > before; }, 10000));
-        QCOMPARE(h.window->receivedText().size(), 1);
+        QCOMPARE(h.session()->receivedText().size(), 1);
     }
     QCOMPARE(h.memo(), kAppleShown);
 }
@@ -154,14 +161,111 @@ void tst_LexideskScripted::closeMidReply()
                 "150 1 definitions retrieved\r\n151 \"apple\" fruits \"Test\"\r\nfirst\r\nhalf a li");
     client->disconnectFromHost();
     QVERIFY(dropped.wait(10000));
-    // The unfinished last line is shown, not lost; no error box for a close.
+    // The unfinished last line is shown, not lost, and the pane is not passed
+    // off as a whole reply: the cut is reported once.
     QCOMPARE(h.memo(), (QStringList{"151 \"apple\" fruits \"Test\"", "first", "half a li"}));
-    QVERIFY(h.te.prompts.shown.isEmpty());
+    QCOMPARE(h.te.prompts.shown.size(), 1);
+    QCOMPARE(h.te.prompts.shown.first().icon, QMessageBox::Critical);
+    QVERIFY(h.te.prompts.shown.first().text.contains(QLatin1String("before its reply was complete")));
+    QVERIFY(h.status() != QLatin1String("Remote Server Ready."));
 
     // The next lookup connects again.
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(QTest::qWaitFor([&] { return server.connectionCount() == 2; }, 10000));
     QVERIFY(server.waitForReceived("DEFINE * \"apple\"\r\nDEFINE * \"apple\"\r\n"));
+}
+
+void tst_LexideskScripted::resetMidReplyIsReportedOnce()
+{
+    ScriptedDictServer server;
+    LexideskHarness h(server.port());
+    QTcpSocket* client = lookUpApple(h, server);
+    QVERIFY(client);
+    server.send(kGreeting + "150 1 definitions retrieved\r\n151 \"apple\" fruits \"Test\"\r\nfirst\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return h.memo().size() == 2; }, 10000));
+    // Lingering for no time turns the close into a reset.
+    const linger reset{1, 0};
+    QCOMPARE(setsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    client->abort();
+    QVERIFY(QTest::qWaitFor([&] { return !h.te.prompts.shown.isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !h.window->connection()->isActive(); }, 10000));
+    QCOMPARE(h.te.prompts.shown.size(), 1);
+    QCOMPARE(h.te.prompts.shown.first().icon, QMessageBox::Critical);
+    QCOMPARE(h.memo(), (QStringList{"151 \"apple\" fruits \"Test\"", "first"}));
+
+    h.click("Button1");
+    QVERIFY(QTest::qWaitFor([&] { return server.connectionCount() == 2; }, 10000));
+    server.send(kGreeting + kApple);
+    QVERIFY(QTest::qWaitFor([&] { return h.memo() == kAppleShown; }, 10000));
+    QCOMPARE(h.te.prompts.shown.size(), 1);
+}
+
+void tst_LexideskScripted::silentServerIsGivenUpAndNextLookupReconnects()
+{
+    ScriptedDictServer server;
+    LexideskHarness h(server.port(), "timeout=700\n");
+    QTcpSocket* hung = lookUpApple(h, server);
+    QVERIFY(hung);
+    server.send(kGreeting + "150 1 definitions retrieved\r\n151 \"apple\" fruits \"Test\"\r\nfirst\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return !h.te.prompts.shown.isEmpty(); }, 15000));
+    QCOMPARE(h.te.prompts.shown.size(), 1);
+    QCOMPARE(h.te.prompts.shown.first().icon, QMessageBox::Critical);
+    QCOMPARE(h.memo(), (QStringList{"151 \"apple\" fruits \"Test\"", "first"}));
+    QVERIFY(h.status() != QLatin1String("Remote Server Ready."));
+    // The client let go of the hung connection.
+    QVERIFY(QTest::qWaitFor([&] { return hung->state() != QAbstractSocket::ConnectedState; }, 10000));
+
+    // The next lookup is not queued behind it: it connects again.
+    server.clearReceived();
+    h.click("Button1");
+    QVERIFY(QTest::qWaitFor([&] { return server.connectionCount() == 2; }, 10000));
+    QVERIFY(server.waitForReceived("DEFINE * \"apple\"\r\n"));
+    server.send(kGreeting + kApple);
+    QVERIFY(QTest::qWaitFor([&] { return h.memo() == kAppleShown; }, 10000));
+    QCOMPARE(h.status(), QStringLiteral("Remote Server Ready."));
+    QCOMPARE(h.te.prompts.shown.size(), 1);
+}
+
+void tst_LexideskScripted::megabyteLineWithoutBreaks()
+{
+    // One line of a megabyte with nowhere to wrap arrives whole, in the
+    // pane's paragraphs, and the window still paints and answers.
+    ScriptedDictServer server;
+    LexideskHarness h(server.port());
+    h.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    QVERIFY(lookUpApple(h, server));
+    const QByteArray line(1 << 20, 'x');
+    const QByteArray reply = kGreeting + "150 1 definitions retrieved\r\n151 \"apple\" big \"Big\"\r\n" +
+                             line + "\r\n.\r\n250 ok\r\n";
+    server.send(reply);
+    QVERIFY(QTest::qWaitFor([&] { return h.stream.size() == reply.size(); }, 120000));
+    const QStringList memo = h.memo();
+    QCOMPARE(memo.first(), QStringLiteral("151 \"apple\" big \"Big\""));
+    QCOMPARE(memo.mid(1).join(QString()), QString::fromLatin1(line));
+    QCOMPARE(h.status(), QStringLiteral("Remote Server Ready."));
+    QVERIFY(!h.window->grab().isNull());
+
+    auto* edit = h.get<QLineEdit>("Edit1");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(h.memo().isEmpty());
+}
+
+void tst_LexideskScripted::badPortUsesTheConfiguredHostOnTheDictPort()
+{
+    QTcpServer dictPort;
+    if (!dictPort.listen(QHostAddress::LocalHost, 2628))
+        QSKIP("the DICT port is taken on this machine");
+    LexideskHarness h(0, "[server]\naddress=127.0.0.1\nport=26x8\n");
+    QCOMPARE(h.te.prompts.shown.size(), 1);
+    QVERIFY(h.te.prompts.shown.first().text.contains(QLatin1String("26x8")));
+    h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
+    h.click("Button1");
+    QVERIFY(QTest::qWaitFor([&] { return dictPort.hasPendingConnections(); }, 10000));
+    QTcpSocket* client = dictPort.nextPendingConnection();
+    QVERIFY(
+        QTest::qWaitFor([&] { return client->bytesAvailable() > 0 || client->waitForReadyRead(10); }, 10000));
+    QCOMPARE(client->readAll(), QByteArray("DEFINE * \"apple\"\r\n"));
 }
 
 void tst_LexideskScripted::closeMidListDoesNotSwallowNextReply()
@@ -173,23 +277,23 @@ void tst_LexideskScripted::closeMidListDoesNotSwallowNextReply()
     QVERIFY(client);
     server.send(kGreeting + "250 ok\r\n");
     QVERIFY(QTest::qWaitFor([&] { return h.stream.endsWith("250 ok\r\n"); }, 10000));
-    h.run("Button3Click");
+    h.click("Button3");
     QVERIFY(server.waitForReceived("SHOW DATABASES\r\n"));
     server.send("110 3 databases present\r\nfruits \"Test Fruits\"\r\n");
     QVERIFY(QTest::qWaitFor([&] { return h.get<QListWidget>("ListBox2")->count() == 1; }, 10000));
-    QVERIFY(h.window->inDatabaseList());
+    QVERIFY(h.session()->inDatabaseList());
     client->disconnectFromHost();
     QVERIFY(dropped.wait(10000));
-    QVERIFY(!h.window->inDatabaseList());
+    QVERIFY(!h.session()->inDatabaseList());
 
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(QTest::qWaitFor([&] { return server.connectionCount() == 2; }, 10000));
     QVERIFY(accept(server, "DEFINE * \"apple\"\r\nSHOW DATABASES\r\nDEFINE * \"apple\"\r\n"));
     server.send(kGreeting + kApple);
     QVERIFY(QTest::qWaitFor([&] { return h.memo() == kAppleShown; }, 10000));
     // The entry that did arrive stays, paired with its identifier.
     QCOMPARE(h.get<QListWidget>("ListBox2")->count(), 1);
-    QCOMPARE(h.get<QListWidget>("ListBox3")->item(0)->text(), QStringLiteral("fruits "));
+    QCOMPARE(h.identifiers("ListBox2"), QStringList{QStringLiteral("fruits ")});
 }
 
 void tst_LexideskScripted::garbageBytes()
@@ -228,8 +332,9 @@ void tst_LexideskScripted::garbageBytes()
     server.send(flood);
     QVERIFY(QTest::qWaitFor([&] { return h.stream.size() == total; }, 30000));
     const QStringList pieces = h.memo().mid(lines);
-    QCOMPARE(pieces.size(), 4);
     QCOMPARE(pieces.join(QString()), QString(3 * LineAssembler::kMaxLineBytes + 17, u'g'));
+    for (const QString& piece : pieces)
+        QVERIFY(piece.size() <= DictSession::kDisplayPiece);
 }
 
 void tst_LexideskScripted::lookupWhileConnectingKeepsOneConnection()
@@ -238,9 +343,9 @@ void tst_LexideskScripted::lookupWhileConnectingKeepsOneConnection()
     LexideskHarness h(server.port());
     auto* edit = h.get<QLineEdit>("Edit1");
     edit->setText(QStringLiteral("first"));
-    h.run("Button1Click");
+    h.click("Button1");
     edit->setText(QStringLiteral("second"));
-    h.run("Button1Click");
+    h.click("Button1");
     QCOMPARE(h.status(), QStringLiteral("Connecting remote server ......"));
     QVERIFY(accept(server, "\r\n"));
     QCOMPARE(server.received(), QByteArray("DEFINE * \"second\"\r\n"));
@@ -255,12 +360,12 @@ void tst_LexideskScripted::commandsOnTheWire()
     ScriptedDictServer server;
     LexideskHarness h(server.port());
     h.get<QLineEdit>("Edit1")->setText(QStringLiteral("cat"));
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(accept(server, "DEFINE * \"cat\"\r\n"));
     server.send(kGreeting + "552 no match\r\n");
-    h.run("Button3Click");
+    h.click("Button3");
     QVERIFY(server.waitForReceived("SHOW DATABASES\r\n"));
-    h.run("Button4Click");
+    h.click("Button4");
     QVERIFY(server.waitForReceived("SHOW STRATEGIES\r\n"));
     QCOMPARE(h.status(), QStringLiteral("Updating strategy listing ......."));
     server.send("110 1 databases present\r\nwn \"WordNet\"\r\n.\r\n250 ok\r\n"
@@ -273,7 +378,7 @@ void tst_LexideskScripted::commandsOnTheWire()
     h.get<QListWidget>("ListBox2")->setCurrentRow(0);
     h.get<QListWidget>("ListBox1")->setCurrentRow(0);
     server.clearReceived();
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(server.waitForReceived("\r\n"));
     QCOMPARE(server.received(), QByteArray("MATCH wn  prefix  \"cat\"\r\n"));
 
@@ -282,7 +387,7 @@ void tst_LexideskScripted::commandsOnTheWire()
     h.get<QCheckBox>("CheckBox1")->setChecked(true);
     h.get<QListWidget>("ListBox2")->setCurrentRow(0);
     h.get<QLineEdit>("Edit1")->setText(QStringLiteral("dog"));
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(QTest::qWaitFor([&] { return server.connectionCount() == 2; }, 10000));
     QVERIFY(server.waitForReceived("DEFINE wn \"dog\"\r\n"));
 }
@@ -298,7 +403,7 @@ void tst_LexideskScripted::refusedConnectionIsReportedAndRetried()
     }
     LexideskHarness h(port);
     h.get<QLineEdit>("Edit1")->setText(QStringLiteral("apple"));
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(QTest::qWaitFor([&] { return !h.te.prompts.shown.isEmpty(); }, 10000));
     QCOMPARE(h.te.prompts.shown.first().icon, QMessageBox::Critical);
     QVERIFY(!h.window->connection()->isActive() && !h.window->connection()->isConnecting());
@@ -306,7 +411,7 @@ void tst_LexideskScripted::refusedConnectionIsReportedAndRetried()
     QTcpServer late;
     if (!late.listen(QHostAddress::LocalHost, port))
         QSKIP("the port was taken in the meantime");
-    h.run("Button1Click");
+    h.click("Button1");
     QVERIFY(late.waitForNewConnection(10000));
 }
 

@@ -1,8 +1,11 @@
-#include "LexideskSettings.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dictionary/LexideskSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace parlomat::dictionary;
 
 class tst_LexideskSettings : public QObject
 {
@@ -48,14 +51,15 @@ void tst_LexideskSettings::server_data()
                                   << "127.0.0.1" << 2628;
     QTest::newRow("port 0") << QByteArray("[server]\naddress=127.0.0.1\nport=0\n") << true << true
                             << "127.0.0.1" << 2628;
+    // A bad port is reported, and the host the user named is kept on the DICT port.
     QTest::newRow("port not a number")
-        << QByteArray("[server]\naddress=h\nport=abc\n") << false << false << "" << 0;
+        << QByteArray("[server]\naddress=h\nport=abc\n") << false << true << "h" << 2628;
     QTest::newRow("port hexadecimal")
-        << QByteArray("[server]\naddress=h\nport=0x10\n") << false << false << "" << 0;
+        << QByteArray("[server]\naddress=h\nport=0x10\n") << false << true << "h" << 2628;
     QTest::newRow("port out of range")
-        << QByteArray("[server]\naddress=h\nport=70000\n") << false << false << "" << 0;
-    QTest::newRow("port negative") << QByteArray("[server]\naddress=h\nport=-1\n") << false << false << ""
-                                   << 0;
+        << QByteArray("[server]\naddress=h\nport=70000\n") << false << true << "h" << 2628;
+    QTest::newRow("port negative") << QByteArray("[server]\naddress=h\nport=-1\n") << false << true << "h"
+                                   << 2628;
 }
 
 void tst_LexideskSettings::server()
@@ -85,16 +89,16 @@ void tst_LexideskSettings::listsRoundTrip()
     const QList<LexideskSettings::Entry> strategies = {{"Match headwords exactly", "exact "}};
     {
         LexideskSettings settings(path);
-        settings.writeList(QStringLiteral("db"), databases);
-        settings.writeList(QStringLiteral("st"), strategies);
+        settings.writeList(LexideskSettings::List::Databases, databases);
+        settings.writeList(LexideskSettings::List::Strategies, strategies);
         QVERIFY(settings.save(nullptr));
     }
     const LexideskSettings settings(path);
     // Values come back without their surrounding blanks, quotes inside kept.
     const QList<LexideskSettings::Entry> expected = {
         {"Test Fruits", "fruits"}, {"\"Quoted\" and \"more\"", "q"}, {"padded", "pad"}};
-    QCOMPARE(settings.readList(QStringLiteral("db")), expected);
-    QCOMPARE(settings.readList(QStringLiteral("st")),
+    QCOMPARE(settings.readList(LexideskSettings::List::Databases), expected);
+    QCOMPARE(settings.readList(LexideskSettings::List::Strategies),
              (QList<LexideskSettings::Entry>{{"Match headwords exactly", "exact"}}));
 }
 
@@ -105,17 +109,17 @@ void tst_LexideskSettings::shorterListLeavesOldSections()
                   "[db2]\nname=C\ncommand=c\n[db4]\nname=E\ncommand=e\n");
     {
         LexideskSettings settings(path);
-        settings.writeList(QStringLiteral("db"), {{"X", "x "}});
+        settings.writeList(LexideskSettings::List::Databases, {{"X", "x "}});
         QVERIFY(settings.save(nullptr));
     }
     const LexideskSettings settings(path);
     // The gap at db3 ends the list; the server section is untouched.
-    QCOMPARE(settings.readList(QStringLiteral("db")),
+    QCOMPARE(settings.readList(LexideskSettings::List::Databases),
              (QList<LexideskSettings::Entry>{{"X", "x"}, {"B", "b"}, {"C", "c"}}));
     LexideskSettings::Server server;
     QVERIFY(settings.readServer(&server, nullptr));
     QCOMPARE(server.host, QStringLiteral("h"));
-    QVERIFY(settings.readList(QStringLiteral("st")).isEmpty());
+    QVERIFY(settings.readList(LexideskSettings::List::Strategies).isEmpty());
 }
 
 void tst_LexideskSettings::unwritableFolderIsReported()
@@ -123,7 +127,7 @@ void tst_LexideskSettings::unwritableFolderIsReported()
     // A file where the folder should be: no one, root included, can create it.
     const QString blocker = writeFile("not a folder");
     LexideskSettings settings(blocker + QStringLiteral("/Lexidesk.ini"));
-    settings.writeList(QStringLiteral("db"), {{"X", "x"}});
+    settings.writeList(LexideskSettings::List::Databases, {{"X", "x"}});
     QString error;
     QVERIFY(!settings.save(&error));
     QVERIFY(!error.isEmpty());

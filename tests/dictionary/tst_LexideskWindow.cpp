@@ -1,4 +1,6 @@
-#include "LexideskHarness.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/Version.h"
+#include "tests/dictionary/LexideskHarness.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -99,7 +101,7 @@ void tst_LexideskWindow::controls()
 void tst_LexideskWindow::startState()
 {
     LexideskHarness h(0);
-    QCOMPARE(h.window->windowTitle(), QStringLiteral("Lexivault 9.27"));
+    QCOMPARE(h.window->windowTitle(), QStringLiteral("Lexivault " PARLOMAT_VERSION));
     QCOMPARE(h.window->size(), QSize(626, 291));
     QCOMPARE(h.window->minimumSize(), h.window->maximumSize());
     QVERIFY(!(h.window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -110,9 +112,9 @@ void tst_LexideskWindow::startState()
     QVERIFY(!h.get<QCheckBox>("CheckBox1")->isChecked() && !h.get<QCheckBox>("CheckBox2")->isChecked());
     QVERIFY(!h.get<QListWidget>("ListBox1")->isEnabled() && !h.get<QListWidget>("ListBox2")->isEnabled());
     QCOMPARE(h.get<QListWidget>("ListBox2")->palette().color(QPalette::Base), QColor(0xC0, 0xDC, 0xC0));
-    for (const char* hidden : {"ListBox3", "ListBox4"})
-        QVERIFY(h.get<QWidget>(hidden)->isHidden());
-    QVERIFY(h.window->findChild<QObject*>(QStringLiteral("Memo2")));
+    // The identifiers live on the visible entries, not in lists of their own.
+    QVERIFY(!h.window->findChild<QListWidget*>(QStringLiteral("ListBox3")));
+    QVERIFY(!h.window->findChild<QListWidget*>(QStringLiteral("ListBox4")));
     QVERIFY(!h.window->connection()->isActive() && !h.window->connection()->isConnecting());
 
     const QString notice = h.get<QLabel>("Label9")->text();
@@ -151,7 +153,7 @@ void tst_LexideskWindow::builtInServer()
         te.writeDataFile(QStringLiteral("Services.ini"), servicesIni);
     if (!lexideskIni.isEmpty())
         te.writeDataFile(QStringLiteral("Lexidesk.ini"), lexideskIni);
-    lexidesk::TForm1 window(te.env);
+    LexideskWindow window(te.env);
     QCOMPARE(window.connection()->host(), host);
     QCOMPARE(int(window.connection()->port()), port);
     QVERIFY(te.prompts.shown.isEmpty());
@@ -163,6 +165,9 @@ void tst_LexideskWindow::badPortIsReportedAndWindowOpens()
     QCOMPARE(h.te.prompts.shown.size(), 1);
     QCOMPARE(h.te.prompts.shown.first().icon, QMessageBox::Critical);
     QVERIFY(h.te.prompts.shown.first().text.contains(QLatin1String("26x8")));
+    // The host the user named, on the DICT port, not some other server.
+    QCOMPARE(h.window->connection()->host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(int(h.window->connection()->port()), 2628);
     // The lists of that file are not loaded in this run.
     QCOMPARE(h.get<QListWidget>("ListBox2")->count(), 0);
     h.window->show();
@@ -173,18 +178,17 @@ void tst_LexideskWindow::listsSurviveCloseAndStart()
 {
     LexideskHarness h(0, kLists);
     QCOMPARE(items(h.get<QListWidget>("ListBox2")), (QStringList{"Test Fruits", "WordNet"}));
-    QCOMPARE(items(h.get<QListWidget>("ListBox3")), (QStringList{"fruits", "wn"}));
+    QCOMPARE(h.identifiers("ListBox2"), (QStringList{"fruits", "wn"}));
     QCOMPARE(items(h.get<QListWidget>("ListBox1")), QStringList{"Match headwords exactly"});
-    QCOMPARE(items(h.get<QListWidget>("ListBox4")), QStringList{"exact"});
+    QCOMPARE(h.identifiers("ListBox1"), QStringList{"exact"});
 
-    h.get<QListWidget>("ListBox4")->item(0)->setText(QStringLiteral("exact "));
-    h.get<QListWidget>("ListBox1")->addItem(QStringLiteral("\"Quoted\" strategy"));
-    h.get<QListWidget>("ListBox4")->addItem(QStringLiteral("q "));
+    // As a server's list would give them: identifiers with their blank.
+    h.session()->setStrategies({{"Match headwords exactly", "exact "}, {"\"Quoted\" strategy", "q "}});
     h.window->close();
     h.open();
     QCOMPARE(items(h.get<QListWidget>("ListBox1")),
              (QStringList{"Match headwords exactly", "\"Quoted\" strategy"}));
-    QCOMPARE(items(h.get<QListWidget>("ListBox4")), (QStringList{"exact", "q"}));
+    QCOMPARE(h.identifiers("ListBox1"), (QStringList{"exact", "q"}));
     QCOMPARE(items(h.get<QListWidget>("ListBox2")), (QStringList{"Test Fruits", "WordNet"}));
     QVERIFY(h.te.prompts.shown.isEmpty());
 }
@@ -192,12 +196,8 @@ void tst_LexideskWindow::listsSurviveCloseAndStart()
 void tst_LexideskWindow::shorterListKeepsOldSectionsBeyondIt()
 {
     LexideskHarness h(0, "[server]\naddress=0\n" + kLists + "[db2]\nname=Third\ncommand=third\n");
-    auto* names = h.get<QListWidget>("ListBox2");
-    auto* ids = h.get<QListWidget>("ListBox3");
-    names->clear();
-    ids->clear();
-    names->addItem(QStringLiteral("New One"));
-    ids->addItem(QStringLiteral("new "));
+    h.session()->setDatabases({{"New One", "new "}});
+    QCOMPARE(items(h.get<QListWidget>("ListBox2")), QStringList{"New One"});
     h.window->close();
 
     QFile file(h.te.dataFile(QStringLiteral("Lexidesk.ini")));
@@ -207,8 +207,8 @@ void tst_LexideskWindow::shorterListKeepsOldSectionsBeyondIt()
     QVERIFY(written.contains("name=Third"));
 
     h.open();
-    QCOMPARE(items(names = h.get<QListWidget>("ListBox2")), (QStringList{"New One", "WordNet", "Third"}));
-    QCOMPARE(items(h.get<QListWidget>("ListBox3")), (QStringList{"new", "wn", "third"}));
+    QCOMPARE(items(h.get<QListWidget>("ListBox2")), (QStringList{"New One", "WordNet", "Third"}));
+    QCOMPARE(h.identifiers("ListBox2"), (QStringList{"new", "wn", "third"}));
 }
 
 void tst_LexideskWindow::checkBoxesSwitchTheirLists()
@@ -240,23 +240,23 @@ void tst_LexideskWindow::choosingAnItemSetsTheSelection()
     auto* databases = h.get<QListWidget>("ListBox2");
     h.get<QCheckBox>("CheckBox1")->click();
     databases->setCurrentRow(1);
-    QCOMPARE(h.window->selectedDatabase(), QStringLiteral("wn"));
+    QCOMPARE(h.session()->selectedDatabase(), QStringLiteral("wn"));
     h.get<QListWidget>("ListBox1")->setCurrentRow(0);
-    QCOMPARE(h.window->selectedStrategy(), QStringLiteral("exact"));
+    QCOMPARE(h.session()->selectedStrategy(), QStringLiteral("exact"));
 
     // Emptying the list or switching the box off leaves the choice as it was.
     databases->clear();
-    QCOMPARE(h.window->selectedDatabase(), QStringLiteral("wn"));
+    QCOMPARE(h.session()->selectedDatabase(), QStringLiteral("wn"));
     h.get<QCheckBox>("CheckBox1")->click();
-    QCOMPARE(h.window->selectedDatabase(), QStringLiteral("wn"));
+    QCOMPARE(h.session()->selectedDatabase(), QStringLiteral("wn"));
 }
 
 void tst_LexideskWindow::updateWithoutConnectionSendsNothing()
 {
     LexideskHarness h(1); // port 1 on loopback: nothing to reach, and nothing may try
-    h.run("Button3Click");
+    h.click("Button3");
     QCOMPARE(h.status(), QStringLiteral("Updating database listing ......."));
-    h.run("Button4Click");
+    h.click("Button4");
     QCOMPARE(h.status(), QStringLiteral("Updating strategy listing ......."));
     QVERIFY(!h.window->connection()->isActive() && !h.window->connection()->isConnecting());
     QVERIFY(h.te.prompts.shown.isEmpty());
@@ -268,9 +268,9 @@ void tst_LexideskWindow::clearAndCopy()
     auto* edit = h.get<QLineEdit>("Edit1");
     edit->setText(QStringLiteral("apple"));
     h.get<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("one\ntwo"));
-    h.run("Button5Click");
+    h.click("Button5");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
-    h.run("Button2Click");
+    h.click("Button2");
     QVERIFY(h.memo().isEmpty());
     QVERIFY(edit->text().isEmpty());
     QCOMPARE(h.get<QListWidget>("ListBox2")->count(), 2);

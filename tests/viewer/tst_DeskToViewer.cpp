@@ -1,6 +1,7 @@
-#include "TForm1.h"
-#include "TestEnvironment.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TfrmMain.h"
+#include "tests/support/TestEnvironment.h"
+#include "viewer/window/GlyphviewWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,7 +45,7 @@ void tst_DeskToViewer::paneTextArrives()
     QCOMPARE(t.launcher.started.size(), 1);
     QCOMPARE(t.launcher.started[0].first, glyphview.fileName());
 
-    glyphview::TForm1 viewer(t.env);
+    parlomat::viewer::GlyphviewWindow viewer(t.env);
     QCOMPARE(viewer.currentEncoding(), QByteArray("UTF-16LE"));
     QCOMPARE(viewer.shownText(), text);
 }

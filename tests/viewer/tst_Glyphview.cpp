@@ -1,20 +1,27 @@
-#include "TForm1.h"
-#include "TestEnvironment.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/Version.h"
+#include "tests/support/TestEnvironment.h"
+#include "viewer/window/GlyphviewWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
-using glyphview::TForm1;
+using parlomat::viewer::GlyphviewWindow;
+using parlomat::viewer::ResultPage;
 
 namespace {
 const QString kMeta =
@@ -34,6 +41,17 @@ QByteArray deskFile(const QString& html)
 QAction* contextAction(QMenu& menu, const QString& name)
 {
     return menu.findChild<QAction*>(name);
+}
+
+// The object names of the ticked entries of the Encoding menu.
+QStringList checkedEncodings(QMenu& menu)
+{
+    QStringList names;
+    for (QAction* action : menu.findChild<QMenu*>(QStringLiteral("EncodingMenu"))->actions()) {
+        if (action->isChecked())
+            names << action->objectName();
+    }
+    return names;
 }
 } // namespace
 
@@ -57,11 +75,15 @@ private Q_SLOTS:
     void selectAllAndCopy();
     void fontAndPrint();
     void rightMouseButtonOpensMenu();
+    void largeResultInEachEncoding_data();
+    void largeResultInEachEncoding();
+    void printMarginsAreThePageSetups_data();
+    void printMarginsAreThePageSetups();
 
 private:
-    TForm1& window();
+    GlyphviewWindow& window();
     std::unique_ptr<TestEnvironment> m_t;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<GlyphviewWindow> m_window;
 };
 
 void tst_Glyphview::init()
@@ -75,10 +97,10 @@ void tst_Glyphview::cleanup()
     m_t.reset();
 }
 
-TForm1& tst_Glyphview::window()
+GlyphviewWindow& tst_Glyphview::window()
 {
     if (!m_window)
-        m_window = std::make_unique<TForm1>(m_t->env);
+        m_window = std::make_unique<GlyphviewWindow>(m_t->env);
     return *m_window;
 }
 
@@ -102,9 +124,9 @@ void tst_Glyphview::layout()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     w.show();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Glyphscope 9.27"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Glyphscope " PARLOMAT_VERSION));
     QCOMPARE(w.size(), QSize(525, 333));
     auto* button = w.findChild<QPushButton*>(name);
     QVERIFY(button);
@@ -121,7 +143,7 @@ void tst_Glyphview::layout()
 void tst_Glyphview::deskFileShown()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     QCOMPARE(w.resultPath(), m_t->dataFile(QStringLiteral("Result.htm")));
     QCOMPARE(w.currentEncoding(), QByteArray("UTF-16LE"));
     QCOMPARE(w.shownText(), kShown);
@@ -130,10 +152,10 @@ void tst_Glyphview::deskFileShown()
 void tst_Glyphview::switchEncodingAndBack()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     std::unique_ptr<QMenu> menu = w.createContextMenu();
-    QVERIFY(contextAction(*menu, QStringLiteral("EncodingAuto"))->isChecked());
-    QVERIFY(contextAction(*menu, QStringLiteral("Encoding_UTF-16LE"))->isChecked());
+    // The file's own encoding is in use: "Auto-Select" carries the one tick.
+    QCOMPARE(checkedEncodings(*menu), QStringList{QStringLiteral("EncodingAuto")});
 
     contextAction(*menu, QStringLiteral("Encoding_windows-1252"))->trigger();
     QCOMPARE(w.currentEncoding(), QByteArray("windows-1252"));
@@ -141,8 +163,7 @@ void tst_Glyphview::switchEncodingAndBack()
     QVERIFY(!w.shownText().contains(QStringLiteral("日本語")));
 
     menu = w.createContextMenu();
-    QVERIFY(contextAction(*menu, QStringLiteral("Encoding_windows-1252"))->isChecked());
-    QVERIFY(!contextAction(*menu, QStringLiteral("EncodingAuto"))->isChecked());
+    QCOMPARE(checkedEncodings(*menu), QStringList{QStringLiteral("Encoding_windows-1252")});
     contextAction(*menu, QStringLiteral("Encoding_UTF-16LE"))->trigger();
     QCOMPARE(w.shownText(), kShown);
 
@@ -181,7 +202,7 @@ void tst_Glyphview::legacyFiles()
     QFETCH(QString, choice);
     QFETCH(QString, chosen);
     m_t->writeDataFile(QStringLiteral("Result.htm"), file);
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     const QString before = w.shownText();
     if (automatic.isEmpty())
         QVERIFY(!before.isEmpty());
@@ -199,7 +220,7 @@ void tst_Glyphview::legacyFiles()
 
 void tst_Glyphview::missingFileErrorPage()
 {
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     const QString path = m_t->dataFile(QStringLiteral("Result.htm"));
     QVERIFY(w.shownText().contains(path));
     // Choosing an encoding leaves the error page alone; the buttons still answer.
@@ -247,7 +268,7 @@ void tst_Glyphview::messages()
 void tst_Glyphview::closeEndsProgram()
 {
     // The program's event loop ends when Close is pressed, without a question.
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     bool guardFired = false;
@@ -268,7 +289,7 @@ void tst_Glyphview::closeEndsProgram()
 
 void tst_Glyphview::readOnceRefreshRereads()
 {
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     QVERIFY(w.shownText().contains(QStringLiteral("Result.htm")));
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kMeta + QStringLiteral("first")));
     QVERIFY(!w.shownText().contains(QStringLiteral("first")));
@@ -285,7 +306,7 @@ void tst_Glyphview::readOnceRefreshRereads()
 void tst_Glyphview::selectAllAndCopy()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     std::unique_ptr<QMenu> menu = w.createContextMenu();
     QVERIFY(!contextAction(*menu, QStringLiteral("CopyAction"))->isEnabled());
     contextAction(*menu, QStringLiteral("SelectAllAction"))->trigger();
@@ -299,7 +320,7 @@ void tst_Glyphview::selectAllAndCopy()
 void tst_Glyphview::fontAndPrint()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     QFont chosen(QStringLiteral("Liberation Serif"));
     chosen.setPointSize(17);
     m_t->prompts.fontAnswers.enqueue(chosen);
@@ -332,7 +353,7 @@ void tst_Glyphview::fontAndPrint()
 void tst_Glyphview::rightMouseButtonOpensMenu()
 {
     m_t->writeDataFile(QStringLiteral("Result.htm"), deskFile(kDeskHtml));
-    TForm1& w = window();
+    GlyphviewWindow& w = window();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList items;
@@ -357,6 +378,118 @@ void tst_Glyphview::rightMouseButtonOpensMenu()
                             view->viewport()->mapToGlobal(QPoint(20, 20)));
     QCoreApplication::sendEvent(view->viewport(), &event);
     QCOMPARE(items, (QStringList{"Encoding", "Font ...", "Print ...", "Select All", "Copy", "Refresh"}));
+}
+
+// Text that each encoding of the menu can hold, as a translation in it would be.
+static QString scriptSample(const QByteArray& encoding)
+{
+    const QByteArray e = encoding.toLower();
+    if (e.startsWith("utf"))
+        return QStringLiteral("é à ü – Привет 日本語 简体中文 번역 \U0001F600");
+    if (e == "windows-1252" || e == "iso-8859-1")
+        return QStringLiteral("é à ü ß ñ");
+    if (e == "windows-1250" || e == "iso-8859-2")
+        return QStringLiteral("ą č ř ő ž");
+    if (e == "windows-1251" || e == "iso-8859-5" || e == "koi8-r")
+        return QStringLiteral("Привет мир");
+    if (e == "shift_jis" || e == "euc-jp")
+        return QStringLiteral("日本語のテキスト");
+    if (e == "gbk" || e == "gb18030")
+        return QStringLiteral("简体中文的结果");
+    if (e == "big5")
+        return QStringLiteral("繁體中文");
+    return QStringLiteral("번역 결과");
+}
+
+void tst_Glyphview::largeResultInEachEncoding_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    for (const ResultPage::Encoding& e : ResultPage::encodings())
+        QTest::newRow(e.name.constData()) << e.name;
+}
+
+// A result of 6 MB written in one encoding, shown in another first (as the
+// file's own or by choice) and then chosen in its own: every line comes back.
+void tst_Glyphview::largeResultInEachEncoding()
+{
+    QFETCH(QByteArray, encoding);
+    QStringList lines;
+    QString html;
+    qsizetype bytes = 0;
+    QStringEncoder measure(encoding.constData());
+    for (int i = 0; bytes < 6 * 1000 * 1000; ++i) {
+        const QString line = QStringLiteral("%1 <tag> & \"%2\"").arg(i).arg(scriptSample(encoding));
+        lines << line;
+        const QString escaped = line.toHtmlEscaped() + QStringLiteral("<br>\n");
+        html += escaped;
+        bytes += QByteArray(measure.encode(escaped)).size();
+    }
+    QStringEncoder encoder(encoding.constData());
+    const QByteArray file = encoder.encode(html);
+    QVERIFY(!encoder.hasError());
+    QVERIFY(file.size() >= 6 * 1000 * 1000);
+    m_t->writeDataFile(QStringLiteral("Result.htm"), file);
+
+    GlyphviewWindow& w = window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    std::unique_ptr<QMenu> menu = w.createContextMenu();
+    const QByteArray other = encoding == "UTF-16LE" ? "windows-1252" : "UTF-16LE";
+    contextAction(*menu, QStringLiteral("Encoding_") + QString::fromLatin1(other))->trigger();
+    QVERIFY(!w.shownText().startsWith(lines.first() + u'\n'));
+    contextAction(*menu, QStringLiteral("Encoding_") + QString::fromLatin1(encoding))->trigger();
+    QCOMPARE(w.currentEncoding(), encoding);
+    const QString shown = w.shownText();
+    QCOMPARE(shown.size(), lines.join(u'\n').size());
+    QCOMPARE(shown, lines.join(u'\n'));
+    QVERIFY(!w.grab().isNull());
+}
+
+void tst_Glyphview::printMarginsAreThePageSetups_data()
+{
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("top");
+    QTest::newRow("3.53 mm") << 3.53 << 3.53;
+    QTest::newRow("40 mm and 25 mm") << 40.0 << 25.0;
+    QTest::newRow("no margins") << 0.0 << 0.0;
+}
+
+// The first word of the printed page starts where Page Setup's margins end,
+// measured on the PDF the printer writes.
+void tst_Glyphview::printMarginsAreThePageSetups()
+{
+    QFETCH(double, left);
+    QFETCH(double, top);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+
+    m_t->writeDataFile(QStringLiteral("Result.htm"),
+                       deskFile(kMeta + QStringLiteral("Margins<br>\nsecond line")));
+    GlyphviewWindow& w = window();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(left, top, left, top), QPageLayout::Millimeter));
+    w.printTo(&printer);
+
+    QProcess process;
+    process.start(pdftotext,
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                   QStringLiteral("1"), printer.outputFileName(), QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Margins</word>"));
+    const QRegularExpressionMatch match = word.match(boxes);
+    QVERIFY2(match.hasMatch(), qPrintable(boxes));
+    const double millimetresPerPoint = 25.4 / 72;
+    const double x = match.captured(1).toDouble() * millimetresPerPoint;
+    const double y = match.captured(2).toDouble() * millimetresPerPoint;
+    QVERIFY2(qAbs(x - left) <= 1.0, qPrintable(QStringLiteral("left %1 mm, set up %2 mm").arg(x).arg(left)));
+    QVERIFY2(qAbs(y - top) <= 1.0, qPrintable(QStringLiteral("top %1 mm, set up %2 mm").arg(y).arg(top)));
 }
 
 QTEST_MAIN(tst_Glyphview)

@@ -1,8 +1,11 @@
-#include "ResultPage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "viewer/ResultPage.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+using parlomat::viewer::ResultPage;
 
 namespace {
 QByteArray encoded(const char* encoding, const QString& text)

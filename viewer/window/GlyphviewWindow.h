@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Environment.h"
-#include "ResultPage.h"
+#include "common/Environment.h"
+#include "common/Version.h"
+#include "viewer/ResultPage.h"
 
 #include <QWidget>
 
@@ -9,10 +11,10 @@
 
 class QMenu;
 class QPrinter;
-class QPushButton;
 class QTextBrowser;
+class QTextDocument;
 
-namespace glyphview {
+namespace parlomat::viewer {
 
 // Glyphview's window: the desk's latest result in a view, and four buttons
 // that tell the user what the right mouse button offers there: the choice of
@@ -21,19 +23,25 @@ namespace glyphview {
 // The view is a text browser, not a browser engine: the file is small, local
 // and written by the desk, and the window should be there at once. The file is
 // read once, when the window is created, and again only on Refresh.
-class TForm1 : public QWidget
+//
+// A page of text and line breaks (the desk's, or any file decoded in an
+// encoding it was not written in) goes into the view line by line, one
+// paragraph each, so the view lays out only what is on screen and a result of
+// megabytes is shown again in another encoding in a fraction of a second.
+// Other pages go through Qt's HTML reader.
+class GlyphviewWindow : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr const char* Title = "Glyphscope 9.27";
+    static constexpr const char* Title = "Glyphscope " PARLOMAT_VERSION;
     static constexpr const char* ChangeMessage = "Right-click your mouse button, change the Encode Schema.";
     static constexpr const char* PrintMessage = "Right-click your mouse button, select Print";
     // The help text, one line to a line.
     static QString helpText();
 
     // env.dataDir: where Result.htm lies (empty: the data folder).
-    explicit TForm1(const Environment& env, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit GlyphviewWindow(const Environment& env, QWidget* parent = nullptr);
+    ~GlyphviewWindow() override;
 
     QString resultPath() const { return m_page.path(); }
     // The encoding the page is shown in now, and whether the user chose it.
@@ -46,15 +54,14 @@ public:
     // Encoding (Auto-Select and each encoding), Font ..., Print ..., Select All,
     // Copy, Refresh.
     std::unique_ptr<QMenu> createContextMenu();
-    // Prints the page as shown, on a printer already set up.
+    // Prints the page as shown, on a printer already set up, inside the
+    // printer's page margins.
     void printTo(QPrinter* printer);
 
 public Q_SLOTS:
-    void FormCreate();
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn5Click();
+    void explainChange();
+    void explainPrint();
+    void showHelp();
 
     // The context menu's commands. An empty encoding returns to the file's own.
     void setEncoding(const QByteArray& encoding);
@@ -65,12 +72,14 @@ public Q_SLOTS:
     void refresh();
 
 private:
-    void display(const QString& html);
+    void loadResult();
+    void display();
     void showContextMenu(const QPoint& pos);
+    void tell(const QString& text);
 
     Environment m_env;
     ResultPage m_page;
-    QTextBrowser* WB1 = nullptr;
+    QTextBrowser* m_view = nullptr;
 };
 
-} // namespace glyphview
+} // namespace parlomat::viewer

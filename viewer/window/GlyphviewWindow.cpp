@@ -1,22 +1,29 @@
-#include "TForm1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "viewer/window/GlyphviewWindow.h"
 
-#include "GetSpecialFolder.h"
-#include "Prompts.h"
+#include "common/GetSpecialFolder.h"
+#include "common/ui/PrintLayout.h"
+#include "common/ui/Prompts.h"
+#include "common/ui/WindowPlacement.h"
+#include "viewer/PageText.h"
 
 #include <QActionGroup>
-#include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
-namespace glyphview {
+namespace parlomat::viewer {
 
 namespace {
+
 QPushButton* button(QWidget* panel, const QString& name, const QString& caption, const QIcon& icon, int x)
 {
     auto* b = new QPushButton(icon, caption, panel);
@@ -29,9 +36,10 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QWidget* w
 {
     return QIcon::fromTheme(QLatin1String(name), widget->style()->standardIcon(fallback));
 }
+
 } // namespace
 
-QString TForm1::helpText()
+QString GlyphviewWindow::helpText()
 {
     const auto blanks = [](int n) { return QString(n, u' '); };
     return QStringList{
@@ -50,7 +58,7 @@ QString TForm1::helpText()
         .join(u'\n');
 }
 
-TForm1::TForm1(const Environment& env, QWidget* parent) : QWidget(parent), m_env(env)
+GlyphviewWindow::GlyphviewWindow(const Environment& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QLatin1String(Title));
@@ -59,113 +67,137 @@ TForm1::TForm1(const Environment& env, QWidget* parent) : QWidget(parent), m_env
     windowFont.setPointSize(8);
     setFont(windowFont);
 
-    WB1 = new QTextBrowser(this);
-    WB1->setObjectName(QStringLiteral("WB1"));
+    m_view = new QTextBrowser(this);
+    m_view->setObjectName(QStringLiteral("WB1"));
     // The page reads at the size of a browser's text, not at the buttons' small size.
     QFont pageFont(QStringLiteral("Liberation Sans"));
     pageFont.setStyleHint(QFont::SansSerif);
     pageFont.setPointSize(11);
-    WB1->setFont(pageFont);
-    WB1->document()->setDefaultFont(pageFont);
+    m_view->setFont(pageFont);
+    m_view->document()->setDefaultFont(pageFont);
     // Nothing in the page leads anywhere: a link must not replace the result.
-    WB1->setOpenLinks(false);
-    WB1->setOpenExternalLinks(false);
-    WB1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(WB1, &QWidget::customContextMenuRequested, this, &TForm1::showContextMenu);
+    m_view->setOpenLinks(false);
+    m_view->setOpenExternalLinks(false);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &GlyphviewWindow::showContextMenu);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(43);
     connect(button(panel, QStringLiteral("BitBtn1"), QStringLiteral("Change"),
                    themed("preferences-desktop-locale", QStyle::SP_BrowserReload, this), 72),
-            &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+            &QPushButton::clicked, this, &GlyphviewWindow::explainChange);
     connect(button(panel, QStringLiteral("BitBtn3"), QStringLiteral("Print"),
                    themed("document-print", QStyle::SP_DialogSaveButton, this), 176),
-            &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+            &QPushButton::clicked, this, &GlyphviewWindow::explainPrint);
     connect(button(panel, QStringLiteral("BitBtn4"), QStringLiteral("Help"),
                    themed("help-contents", QStyle::SP_DialogHelpButton, this), 280),
-            &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+            &QPushButton::clicked, this, &GlyphviewWindow::showHelp);
     connect(button(panel, QStringLiteral("BitBtn5"), QStringLiteral("Close"),
                    themed("window-close", QStyle::SP_DialogCloseButton, this), 384),
-            &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+            &QPushButton::clicked, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(WB1, 1);
+    layout->addWidget(m_view, 1);
     layout->addWidget(panel);
 
     resize(525, 333);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    FormCreate();
+    CentreOnScreen(this);
+    loadResult();
 }
 
-TForm1::~TForm1() = default;
+GlyphviewWindow::~GlyphviewWindow() = default;
 
-void TForm1::FormCreate()
+void GlyphviewWindow::loadResult()
 {
     const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(false) : m_env.dataDir;
     QString path = folder;
     if (!path.endsWith(u'/'))
         path += u'/';
     m_page.load(path + QStringLiteral("Result.htm"));
-    display(m_page.html());
+    display();
 }
 
-void TForm1::display(const QString& html)
+void GlyphviewWindow::display()
 {
-    WB1->setHtml(html);
+    const QString html = m_page.html();
+    auto* document = new QTextDocument(m_view);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(m_view->document()->defaultFont());
+    document->setDocumentMargin(m_view->document()->documentMargin());
+    QStringList lines;
+    // Built apart from the view, in one insertion: the view lays out only what
+    // it shows, and the old page stays on screen until the new one is whole.
+    if (m_page.isLoaded() && ReadPlainPage(html, &lines))
+        QTextCursor(document).insertText(lines.join(u'\n'));
+    else
+        document->setHtml(html);
+    // The view drops the document it made itself; the ones made here are ours.
+    const QPointer<QTextDocument> old = m_view->document();
+    m_view->setDocument(document);
+    if (old && old->parent() == m_view)
+        delete old.data();
 }
 
-QString TForm1::shownText() const
+QString GlyphviewWindow::shownText() const
 {
-    return WB1->toPlainText();
+    return m_view->toPlainText();
 }
 
-void TForm1::BitBtn1Click()
+void GlyphviewWindow::tell(const QString& text)
 {
     if (m_env.prompts)
-        m_env.prompts->showMessage(this, QLatin1String(ChangeMessage));
+        m_env.prompts->showMessage(this, text);
 }
 
-void TForm1::BitBtn3Click()
+void GlyphviewWindow::explainChange()
 {
-    if (m_env.prompts)
-        m_env.prompts->showMessage(this, QLatin1String(PrintMessage));
+    tell(QLatin1String(ChangeMessage));
 }
 
-void TForm1::BitBtn4Click()
+void GlyphviewWindow::explainPrint()
 {
-    if (m_env.prompts)
-        m_env.prompts->showMessage(this, helpText());
+    tell(QLatin1String(PrintMessage));
 }
 
-void TForm1::BitBtn5Click()
+void GlyphviewWindow::showHelp()
 {
-    close();
+    tell(helpText());
 }
 
-void TForm1::setEncoding(const QByteArray& encoding)
+void GlyphviewWindow::setEncoding(const QByteArray& encoding)
 {
     m_page.setEncoding(encoding);
     if (!m_page.isLoaded())
         return;
-    const int position = WB1->verticalScrollBar()->value();
-    display(m_page.html());
-    WB1->verticalScrollBar()->setValue(position);
+    // The reader keeps its place: the same share of the text stays at the top.
+    const QTextCursor top = m_view->cursorForPosition(QPoint(0, 0));
+    const int characters = std::max(1, m_view->document()->characterCount());
+    const double share = top.position() / double(characters);
+    display();
+    if (share <= 0)
+        return;
+    // Only as far as that place is laid out, not the whole page.
+    QTextCursor place(m_view->document());
+    place.setPosition(int(share * (m_view->document()->characterCount() - 1)));
+    m_view->setTextCursor(place);
+    m_view->ensureCursorVisible();
+    QScrollBar* bar = m_view->verticalScrollBar();
+    bar->setValue(bar->value() + m_view->cursorRect(place).top());
 }
 
-void TForm1::chooseFont()
+void GlyphviewWindow::chooseFont()
 {
-    QFont font = WB1->document()->defaultFont();
+    QFont font = m_view->document()->defaultFont();
     if (!m_env.prompts || !m_env.prompts->chooseFont(this, &font))
         return;
-    WB1->setFont(font);
-    WB1->document()->setDefaultFont(font);
+    m_view->setFont(font);
+    m_view->document()->setDefaultFont(font);
 }
 
-void TForm1::printPage()
+void GlyphviewWindow::printPage()
 {
     QPrinter printer;
     printer.setDocName(QLatin1String(Title));
@@ -173,28 +205,28 @@ void TForm1::printPage()
         printTo(&printer);
 }
 
-void TForm1::printTo(QPrinter* printer)
+void GlyphviewWindow::printTo(QPrinter* printer)
 {
-    WB1->print(printer);
+    PrintDocument(*m_view->document(), printer);
 }
 
-void TForm1::selectAll()
+void GlyphviewWindow::selectAll()
 {
-    WB1->selectAll();
+    m_view->selectAll();
 }
 
-void TForm1::copy()
+void GlyphviewWindow::copy()
 {
-    WB1->copy();
+    m_view->copy();
 }
 
-void TForm1::refresh()
+void GlyphviewWindow::refresh()
 {
     m_page.load(m_page.path());
-    display(m_page.html());
+    display();
 }
 
-std::unique_ptr<QMenu> TForm1::createContextMenu()
+std::unique_ptr<QMenu> GlyphviewWindow::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QStringLiteral("ContextMenu"));
@@ -205,43 +237,45 @@ std::unique_ptr<QMenu> TForm1::createContextMenu()
     QAction* automatic = encodings->addAction(QStringLiteral("Auto-Select"));
     automatic->setObjectName(QStringLiteral("EncodingAuto"));
     automatic->setCheckable(true);
-    automatic->setChecked(!encodingChosen());
     group->addAction(automatic);
     connect(automatic, &QAction::triggered, this, [this] { setEncoding({}); });
     encodings->addSeparator();
-    const QByteArray current = currentEncoding();
+    // One tick only: "Auto-Select" while the file's own encoding is in use,
+    // the chosen encoding otherwise.
+    const QByteArray chosen = m_page.chosenEncoding();
+    automatic->setChecked(chosen.isEmpty());
     for (const ResultPage::Encoding& e : ResultPage::encodings()) {
         QAction* action = encodings->addAction(e.label);
         action->setObjectName(QStringLiteral("Encoding_") + QString::fromLatin1(e.name));
         action->setCheckable(true);
-        action->setChecked(e.name == current);
+        action->setChecked(!chosen.isEmpty() && e.name == chosen);
         group->addAction(action);
         const QByteArray name = e.name;
         connect(action, &QAction::triggered, this, [this, name] { setEncoding(name); });
     }
     encodings->setEnabled(m_page.isLoaded());
 
-    QAction* font = menu->addAction(QStringLiteral("Font ..."), this, &TForm1::chooseFont);
+    QAction* font = menu->addAction(QStringLiteral("Font ..."), this, &GlyphviewWindow::chooseFont);
     font->setObjectName(QStringLiteral("FontAction"));
     menu->addSeparator();
-    QAction* print = menu->addAction(QStringLiteral("Print ..."), this, &TForm1::printPage);
+    QAction* print = menu->addAction(QStringLiteral("Print ..."), this, &GlyphviewWindow::printPage);
     print->setObjectName(QStringLiteral("PrintAction"));
     menu->addSeparator();
-    QAction* all = menu->addAction(QStringLiteral("Select All"), this, &TForm1::selectAll);
+    QAction* all = menu->addAction(QStringLiteral("Select All"), this, &GlyphviewWindow::selectAll);
     all->setObjectName(QStringLiteral("SelectAllAction"));
-    QAction* copy = menu->addAction(QStringLiteral("Copy"), this, &TForm1::copy);
+    QAction* copy = menu->addAction(QStringLiteral("Copy"), this, &GlyphviewWindow::copy);
     copy->setObjectName(QStringLiteral("CopyAction"));
-    copy->setEnabled(WB1->textCursor().hasSelection());
+    copy->setEnabled(m_view->textCursor().hasSelection());
     menu->addSeparator();
-    QAction* refresh = menu->addAction(QStringLiteral("Refresh"), this, &TForm1::refresh);
+    QAction* refresh = menu->addAction(QStringLiteral("Refresh"), this, &GlyphviewWindow::refresh);
     refresh->setObjectName(QStringLiteral("RefreshAction"));
     return menu;
 }
 
-void TForm1::showContextMenu(const QPoint& pos)
+void GlyphviewWindow::showContextMenu(const QPoint& pos)
 {
     const std::unique_ptr<QMenu> menu = createContextMenu();
-    menu->exec(WB1->viewport()->mapToGlobal(pos));
+    menu->exec(m_view->viewport()->mapToGlobal(pos));
 }
 
-} // namespace glyphview
+} // namespace parlomat::viewer
