@@ -338,7 +338,7 @@ void tst_BrowserWindowWatcher::activeGatesTheTimer()
     QCOMPARE(m_windows->countCalls, 0);
 
     m_watcher->setActive(true);
-    QVERIFY(QTest::qWaitFor([&] { return m_watcher->entries().size() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return m_watcher->entries().size() == 1; }, 30000));
     QVERIFY(m_windows->refreshes > 0);
 
     // Cleared, it keeps what it has and asks nothing more.

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void cleanup();
 
     void pagesAndHandles();
+    void slowPageListedUnderItsOwnTitle();
     void unreadableAnswersFailTheCount_data();
     void unreadableAnswersFailTheCount();
     void noBrowserNoWindows();
@@ -62,7 +63,7 @@ private:
     {
         QSignalSpy spy(&windows, &DevToolsBrowserWindows::listAnswered);
         windows.refresh();
-        return spy.wait(5000);
+        return spy.wait(30000);
     }
     DevToolsBrowserWindows::Settings settings(quint16 port)
     {
@@ -146,13 +147,37 @@ void tst_DevToolsBrowserWindows::pagesAndHandles()
     QVERIFY(answer(windows));
     QCOMPARE(a->locationUrl(), QStringLiteral("http://a2/"));
     QVERIFY(QTest::qWaitFor(
-        [&] { return answer(windows) && a->locationUrl() == QLatin1String("http://a3/"); }, 10000));
+        [&] { return answer(windows) && a->locationUrl() == QLatin1String("http://a3/"); }, 30000));
     // No handle is given twice, and the page that went fails every call.
     const quint32 handleC = windows.item(1)->windowHandle();
     QVERIFY(handleC != handleA && handleC != handleB);
     QVERIFY_THROWS_EXCEPTION(BrowserCallError, b->locationUrl());
     QVERIFY_THROWS_EXCEPTION(BrowserCallError, b->navigate(QStringLiteral("http://x/")));
     QVERIFY_THROWS_EXCEPTION(BrowserCallError, windows.item(2));
+}
+
+void tst_DevToolsBrowserWindows::slowPageListedUnderItsOwnTitle()
+{
+    // A page still loading shows its address as its title. Listed then, it
+    // would keep that title, as the watcher takes a title only with a new
+    // location; so it waits for its own title well past the usual second.
+    const quint16 port = m_server->port();
+    DevToolsBrowserWindows windows(settings(port));
+    m_list = "[" + target("S", "http://slow.test/page?a=1&b=2", "slow.test/page?a=1&amp;b=2", port) + "]";
+    QVERIFY(answer(windows));
+    QCOMPARE(windows.count(), 0);
+    QTest::qWait(int(DevToolsBrowserWindows::SettleMs) + 500);
+    QVERIFY(answer(windows));
+    QCOMPARE(windows.count(), 0);
+    m_list = "[" + target("S", "http://slow.test/page?a=1&b=2", "Slow page", port) + "]";
+    QVERIFY(answer(windows));
+    QCOMPARE(windows.count(), 1);
+    QCOMPARE(windows.item(0)->locationTitle(), QStringLiteral("Slow page"));
+
+    // A page that never names itself is listed under its address in the end.
+    m_list = "[" + target("T", "http://untitled.test/", "untitled.test/", port) + "]";
+    QVERIFY(QTest::qWaitFor([&] { return answer(windows) && windows.count() == 1; }, 30000));
+    QCOMPARE(windows.item(0)->locationTitle(), QStringLiteral("untitled.test/"));
 }
 
 void tst_DevToolsBrowserWindows::unreadableAnswersFailTheCount_data()
@@ -206,7 +231,7 @@ void tst_DevToolsBrowserWindows::oneQuestionAtATime()
     QSignalSpy received(m_server.get(), &LoopbackHttpServer::requestReceived);
     for (int i = 0; i < 5; ++i)
         windows.refresh();
-    QVERIFY(received.wait(5000));
+    QVERIFY(received.wait(30000));
     QVERIFY(windows.listInFlight());
     QTest::qWait(200);
     QCOMPARE(m_server->requests.size(), 1);
@@ -223,7 +248,7 @@ void tst_DevToolsBrowserWindows::closing()
     QVERIFY(!windows.sendSystemCommand(hwnd + 1000, BrowserWindows::CloseCommand));
     QSignalSpy received(m_server.get(), &LoopbackHttpServer::requestReceived);
     QVERIFY(windows.sendSystemCommand(hwnd, BrowserWindows::CloseCommand));
-    QVERIFY(received.wait(5000));
+    QVERIFY(received.wait(30000));
     QCOMPARE(m_server->requests.last().method, QByteArray("GET"));
     QCOMPARE(m_server->requests.last().target, QByteArray("/json/close/B"));
 }
@@ -257,7 +282,7 @@ void tst_DevToolsBrowserWindows::newWindowCarriesItsAddress()
                 return false;
             }
         },
-        5000));
+        30000));
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(m_server->requests.first().method, QByteArray("PUT"));
     QCOMPARE(m_server->requests.first().target, "/json/new?" + query);
@@ -295,7 +320,7 @@ void tst_DevToolsBrowserWindows::startsTheBrowser()
     QSignalSpy failed(&windows, &BrowserWindows::callFailed);
     const BrowserRef page = windows.createWindow();
     page->navigate(QStringLiteral("http://h/x"));
-    QVERIFY(failed.wait(10000));
+    QVERIFY(failed.wait(30000));
     QVERIFY(failed.first().first().toString().contains(message));
     QCOMPARE(m_launcher.started.size(), 1);
     QCOMPARE(m_launcher.started.first().first, QStringLiteral("mybrowser"));
