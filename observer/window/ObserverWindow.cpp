@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace parlomat::observer {
 
 namespace {
@@ -199,6 +201,19 @@ void ObserverWindow::buildControls()
     m_serverBox->setCurrentIndex(PageTranslationController::StartServer - 1);
     // Wide enough for its digit, which the designed 71 pixels cut off.
     m_serverBox->resize(qMax(71, m_serverBox->sizeHint().width()), m_serverBox->height());
+    // The language lists show their longest name whole ("Chinese(T)" and
+    // "Chinese(S)" differ only at the end); the buttons and the window make
+    // room when the designed 100 pixels are not enough.
+    const int languageWidth =
+        std::max({100, m_sourceBox->sizeHint().width(), m_targetBox->sizeHint().width()});
+    m_sourceBox->resize(languageWidth, m_sourceBox->height());
+    m_targetBox->resize(languageWidth, m_targetBox->height());
+    const int shift = qMax(0, m_sourceBox->x() + languageWidth + 12 - m_translateNowButton->x());
+    for (QPushButton* b : {m_translateNowButton, m_translateInNewButton, m_closeButton, m_minimizeButton,
+                           m_launchDeskButton, m_aboutButton})
+        b->move(b->x() + shift, b->y());
+    m_designedWidth = kWidth + shift;
+    setFixedSize(m_designedWidth, kHeight);
 
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("CT1"));
@@ -321,7 +336,7 @@ void ObserverWindow::fitStatusLine()
     m_statusLine->adjustSize();
     const QRect status = m_statusLine->geometry();
     const int panelNeeds = qMax(kPanelHeight, status.bottom() + 1 + kMargin);
-    const int widthNeeds = qMax(kWidth, status.right() + 1 + kMargin);
+    const int widthNeeds = qMax(m_designedWidth, status.right() + 1 + kMargin);
     // Before the first show the splitter has not laid its parts out yet.
     const int panelHas = m_splitter->isVisible() ? m_panel->height() : m_panel->minimumHeight();
     m_panel->setMinimumHeight(panelNeeds);

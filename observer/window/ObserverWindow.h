@@ -34,8 +34,9 @@ struct BrowserWindowEntry;
 // - The language lists and the server list sit in the lower panel, so they
 //   move with it when the splitter is dragged.
 // - The window keeps its designed size unless a text needs more: the status
-//   line shows every line of its text, the server list its whole item, and
-//   the address column is as wide as its longest address (the list scrolls).
+//   line shows every line of its text, the language and server lists their
+//   whole items, and the address column is as wide as its longest address
+//   (the list scrolls).
 // - "Minimize" hides the window behind the notification-area icon only where
 //   the desktop has a notification area; elsewhere it minimises the window,
 //   which could not be brought back otherwise.
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<PageTranslationController> m_controller;
     BrowserWindowWatcher* m_watcher = nullptr;
     int m_devToolsPort = 0;
+    int m_designedWidth = 0; // the designed width, and what the controls need beyond it
 
     QSplitter* m_splitter = nullptr;
     QTableWidget* m_windowList = nullptr;

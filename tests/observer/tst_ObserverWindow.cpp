@@ -413,19 +413,23 @@ void tst_ObserverWindow::textsFit()
             ink += picture.pixel(x, y) != background;
     QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
 
-    // The server list shows its whole item.
-    auto* servers = child<QComboBox>("CBServer");
-    QStyleOptionComboBox option;
-    option.initFrom(servers);
-    option.editable = false;
-    const QRect field =
-        servers->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, servers);
-    const int itemWidth = servers->fontMetrics().horizontalAdvance(servers->currentText());
-    QVERIFY2(field.width() >= itemWidth,
-             qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(itemWidth)));
-    const QRect serversInWindow(servers->mapTo(m_window.get(), QPoint(0, 0)), servers->size());
-    QVERIFY(m_window->rect().contains(serversInWindow));
-    QVERIFY(!servers->geometry().intersects(child<QPushButton>("CloseButton")->geometry()));
+    // The lists show their whole items, their flags included, clear of the buttons.
+    for (const char* name : {"CBServer", "CB1", "CB2"}) {
+        auto* box = child<QComboBox>(name);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const int icon = box->itemIcon(box->currentIndex()).isNull() ? 0 : box->iconSize().width() + 4;
+        const int itemWidth = icon + box->fontMetrics().horizontalAdvance(box->currentText());
+        QVERIFY2(field.width() >= itemWidth,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(field.width()).arg(itemWidth)));
+        const QRect boxInWindow(box->mapTo(m_window.get(), QPoint(0, 0)), box->size());
+        QVERIFY(m_window->rect().contains(boxInWindow));
+        for (const QPushButton* button : child<QWidget>("Panel1")->findChildren<QPushButton*>())
+            QVERIFY2(!box->geometry().intersects(button->geometry()), qPrintable(button->objectName()));
+    }
 }
 
 void tst_ObserverWindow::longAddressesCanBeRead()
