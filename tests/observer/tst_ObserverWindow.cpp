@@ -85,6 +85,15 @@ private:
         b->setCurrentIndex(index);
         Q_EMIT b->activated(index);
     }
+    // Server 1 to 7, and language positions (-1 leaves the start choice).
+    void chooseServerAndLanguages(int server, int source, int target)
+    {
+        choose("CBServer", server - 1);
+        if (source >= 0)
+            choose("CB1", source);
+        if (target >= 0)
+            choose("CB2", target);
+    }
 
     std::unique_ptr<TestEnvironment> m_test;
     ScriptedBrowserWindows* m_windows = nullptr;
@@ -275,11 +284,7 @@ void tst_ObserverWindow::addresses()
     auto browser = m_windows->add(page, QStringLiteral("Page"), 0x100);
     scan();
     child<QTableWidget>("ListView1")->selectRow(0);
-    choose("CBServer", server - 1);
-    if (source >= 0)
-        choose("CB1", source);
-    if (target >= 0)
-        choose("CB2", target);
+    chooseServerAndLanguages(server, source, target);
     const QString before = this->label();
     click(button.toLatin1().constData());
 
@@ -369,11 +374,7 @@ void tst_ObserverWindow::textsFit()
         if (server != 5)
             child<QTableWidget>("ListView1")->selectRow(0);
     }
-    choose("CBServer", server - 1);
-    if (source >= 0)
-        choose("CB1", source);
-    if (target >= 0)
-        choose("CB2", target);
+    chooseServerAndLanguages(server, source, target);
     if (chooseRow)
         click("GoButton");
     QCoreApplication::processEvents();
