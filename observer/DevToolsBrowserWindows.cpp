@@ -1,15 +1,18 @@
-#include "DevToolsBrowserWindows.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsBrowserWindows.h"
 
-#include "DevToolsNavigation.h"
-#include "DevToolsPage.h"
-#include "Launcher.h"
-#include "ServicesConfig.h"
+#include "common/Launcher.h"
+#include "common/ServicesConfig.h"
+#include "observer/DevToolsNavigation.h"
+#include "observer/DevToolsPage.h"
 
 #include <QDir>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+
+namespace parlomat::observer {
 
 namespace {
 const QString kSection = QStringLiteral("DevTools");
@@ -46,6 +49,13 @@ DevToolsBrowserWindows::DevToolsBrowserWindows(const Settings& settings, QObject
 
 DevToolsBrowserWindows::~DevToolsBrowserWindows()
 {
+    // Nothing still under way may report into this object while it goes:
+    // navigations, replies and the list client outlive its members.
+    m_startPoll.stop();
+    m_list->disconnect(this);
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
+        reply->disconnect(this);
+    qDeleteAll(findChildren<DevToolsNavigation*>(Qt::FindDirectChildrenOnly));
     // Pages that entries still hold fail every call from now on.
     for (const auto& page : std::as_const(m_byId))
         page->open = false;
@@ -72,14 +82,14 @@ QNetworkReply* DevToolsBrowserWindows::get(const QUrl& url, int timeOutMs)
 // ---------------------------------------------------------------------------
 // The collection
 
-int DevToolsBrowserWindows::Count()
+int DevToolsBrowserWindows::count()
 {
     if (m_state == State::Unreadable)
         throw BrowserCallError(QStringLiteral("The browser's list of windows could not be read."));
     return int(m_pages.size());
 }
 
-BrowserRef DevToolsBrowserWindows::Item(int index)
+BrowserRef DevToolsBrowserWindows::item(int index)
 {
     if (index < 0 || index >= m_pages.size())
         throw BrowserCallError(QStringLiteral("No browser window at this place."));
@@ -108,7 +118,7 @@ void DevToolsBrowserWindows::onListAnswer(DevToolsListClient::Outcome outcome, i
         m_lastBody.clear();
     } else if (m_state != State::Answering || body != m_lastBody || m_unsettled) {
         // The browser repeats itself between changes; the same answer is the same picture.
-        const std::optional<QList<devtools::Target>> targets = devtools::ParseTargetList(body);
+        const std::optional<QList<Target>> targets = parseTargetList(body);
         if (targets) {
             m_state = State::Answering;
             m_lastBody = body;
@@ -122,7 +132,7 @@ void DevToolsBrowserWindows::onListAnswer(DevToolsListClient::Outcome outcome, i
     Q_EMIT listAnswered();
 }
 
-void DevToolsBrowserWindows::takeLocation(DevToolsPage& page, const devtools::Target& target)
+void DevToolsBrowserWindows::takeLocation(DevToolsPage& page, const Target& target)
 {
     if (target.url.isEmpty())
         return; // a navigation in its first moments
@@ -140,9 +150,14 @@ void DevToolsBrowserWindows::takeLocation(DevToolsPage& page, const devtools::Ta
         page.candidateSince.start();
     }
     const qint64 waited = page.candidateSince.elapsed();
-    const bool titled = !target.title.isEmpty() && !devtools::IsPlaceholderTitle(target.title, target.url) &&
-                        (page.url.isEmpty() || target.title != page.title);
-    if (titled || (waited >= SettleMs && !target.title.isEmpty()) || waited >= SettleMs * 10) {
+    const bool placeholder = isPlaceholderTitle(target.title, target.url);
+    const bool titled =
+        !target.title.isEmpty() && !placeholder && (page.url.isEmpty() || target.title != page.title);
+    // The address standing in for a title is the browser's, not the page's:
+    // a slow page (or a busy machine) would otherwise be listed under it for
+    // good, as the list keeps a title until the location changes.
+    const qint64 settle = placeholder ? PlaceholderSettleMs : SettleMs;
+    if (titled || (waited >= settle && !target.title.isEmpty()) || waited >= SettleMs * 10) {
         page.url = target.url;
         page.title = target.title;
         page.candidateUrl.clear();
@@ -161,13 +176,13 @@ quint32 DevToolsBrowserWindows::handleFor(const QString& id)
     return handle;
 }
 
-void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
+void DevToolsBrowserWindows::takePicture(const QList<Target>& targets)
 {
     QList<std::shared_ptr<DevToolsPage>> pages;
     QHash<QString, std::shared_ptr<DevToolsPage>> byId;
     bool unsettled = false;
     pages.reserve(targets.size());
-    for (const devtools::Target& target : targets) {
+    for (const Target& target : targets) {
         if (byId.contains(target.id))
             continue;
         std::shared_ptr<DevToolsPage> page = m_byId.value(target.id);
@@ -180,7 +195,7 @@ void DevToolsBrowserWindows::takePicture(const QList<devtools::Target>& targets)
         page->listed = true;
         takeLocation(*page, target);
         unsettled |= !page->candidateUrl.isEmpty();
-        page->socketAddress = devtools::DebuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
+        page->socketAddress = debuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
         byId.insert(target.id, page);
         if (!page->url.isEmpty()) // listed from its first location on
             pages.append(page);
@@ -213,9 +228,9 @@ void DevToolsBrowserWindows::navigate(const DevToolsPage& page, const QString& a
     connect(navigation, &DevToolsNavigation::failed, this, &BrowserWindows::callFailed);
 }
 
-bool DevToolsBrowserWindows::SendSystemCommand(quint32 hwnd, quint16 command)
+bool DevToolsBrowserWindows::sendSystemCommand(quint32 hwnd, quint16 command)
 {
-    if (command != SC_CLOSE)
+    if (command != CloseCommand)
         return false;
     for (const auto& page : std::as_const(m_byId)) {
         if (page->handle != hwnd)
@@ -231,7 +246,7 @@ bool DevToolsBrowserWindows::SendSystemCommand(quint32 hwnd, quint16 command)
 // ---------------------------------------------------------------------------
 // New windows
 
-BrowserRef DevToolsBrowserWindows::CreateWindow()
+BrowserRef DevToolsBrowserWindows::createWindow()
 {
     auto page = std::make_shared<DevToolsPage>(this);
     page->pending = true;
@@ -290,7 +305,7 @@ void DevToolsBrowserWindows::onNewWindowReply(QNetworkReply* reply, const std::s
         failPending(page, reply->errorString());
         return;
     }
-    const std::optional<devtools::Target> target = devtools::ParseTarget(reply->readAll());
+    const std::optional<Target> target = parseTarget(reply->readAll());
     if (!target) {
         failPending(page, QStringLiteral("the browser's answer could not be read"));
         return;
@@ -298,14 +313,14 @@ void DevToolsBrowserWindows::onNewWindowReply(QNetworkReply* reply, const std::s
     adopt(page, *target);
 }
 
-void DevToolsBrowserWindows::adopt(const std::shared_ptr<DevToolsPage>& page, const devtools::Target& target)
+void DevToolsBrowserWindows::adopt(const std::shared_ptr<DevToolsPage>& page, const Target& target)
 {
     m_pending.removeAll(page);
     page->pending = false;
     page->requested = false;
     page->id = target.id;
     page->handle = handleFor(target.id);
-    page->socketAddress = devtools::DebuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
+    page->socketAddress = debuggerAddress(m_settings.endpoint, target.webSocketDebuggerUrl);
     page->open = true;
     page->openedAt.start();
     // The next list carries the page on in this very object.
@@ -377,7 +392,7 @@ void DevToolsBrowserWindows::pollStartedBrowser()
         m_startReply = nullptr;
         if (reply->error() != QNetworkReply::NoError)
             return;
-        const std::optional<QList<devtools::Target>> targets = devtools::ParseTargetList(reply->readAll());
+        const std::optional<QList<Target>> targets = parseTargetList(reply->readAll());
         if (!targets || targets->isEmpty())
             return;
         m_startPoll.stop();
@@ -397,3 +412,5 @@ void DevToolsBrowserWindows::pollStartedBrowser()
         }
     });
 }
+
+} // namespace parlomat::observer

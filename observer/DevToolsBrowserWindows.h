@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BrowserWindows.h"
-#include "DevToolsListClient.h"
-#include "DevToolsTargets.h"
+#include "observer/BrowserWindows.h"
+#include "observer/DevToolsListClient.h"
+#include "observer/DevToolsTargets.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -15,23 +16,27 @@
 
 #include <memory>
 
-class DevToolsPage;
 class Launcher;
-#include <QNetworkReply>
+class QNetworkReply;
 class ServicesConfig;
+
+namespace parlomat::observer {
+
+class DevToolsPage;
 
 // The browser windows of a Chromium with remote debugging: the page targets
 // of its /json/list, asked for at most once at a time. A page gets a handle
 // the first time it is seen, and no handle is given twice in a run.
 //
 // - A browser that does not answer at all has no windows: the collection is
-//   empty. An answer that cannot be read (or none in time) makes Count fail,
+//   empty. An answer that cannot be read (or none in time) makes count() fail,
 //   so the observer keeps its entries until a readable answer comes.
 // - While a page loads the browser lists it for a moment without location,
 //   then with its new location and the old title (or none). The observer
 //   takes a title only together with a new location, so a page passes on a
 //   new location once its title has changed too, or has stood still for a
-//   second; a new page is listed from then on.
+//   second (five while the title is only the address standing in for one);
+//   a new page is listed from then on.
 // - A new window is opened with PUT /json/new?ADDRESS (the whole address
 //   percent-encoded), carrying the first navigation asked of it; when nothing
 //   answers at the endpoint, the configured browser is started with remote
@@ -53,8 +58,10 @@ public:
         int listTimeOutMs = 2000;
         int startTimeOutMs = 20000;
     };
-    // How long a new location with an unchanged title waits to be taken.
+    // How long a new location with an unchanged title waits to be taken;
+    // one whose title is still the browser's stand-in (the address) waits longer.
     static constexpr qint64 SettleMs = 1000;
+    static constexpr qint64 PlaceholderSettleMs = 5000;
 
     // [DevTools] Endpoint and Browser; the profile folder under dataDir.
     static Settings settingsFrom(const ServicesConfig& config, const QString& dataDir, Launcher* launcher);
@@ -62,12 +69,12 @@ public:
     explicit DevToolsBrowserWindows(const Settings& settings, QObject* parent = nullptr);
     ~DevToolsBrowserWindows() override;
 
-    int Count() override;
-    BrowserRef Item(int index) override;
+    int count() override;
+    BrowserRef item(int index) override;
     void refresh() override;
     quint64 pictureVersion() const override { return m_version; }
-    BrowserRef CreateWindow() override;
-    bool SendSystemCommand(quint32 hwnd, quint16 command) override;
+    BrowserRef createWindow() override;
+    bool sendSystemCommand(quint32 hwnd, quint16 command) override;
 
     const Settings& settings() const { return m_settings; }
     // The arguments a browser started here gets after its own.
@@ -93,14 +100,14 @@ private:
     QUrl endpointPath(const QString& path) const;
     QNetworkReply* get(const QUrl& url, int timeOutMs);
     void onListAnswer(DevToolsListClient::Outcome outcome, int status, const QByteArray& body);
-    void takePicture(const QList<devtools::Target>& targets);
-    void takeLocation(DevToolsPage& page, const devtools::Target& target);
+    void takePicture(const QList<Target>& targets);
+    void takeLocation(DevToolsPage& page, const Target& target);
     quint32 handleFor(const QString& id);
 
     void openPendingWindows();
     void requestNewWindow(const std::shared_ptr<DevToolsPage>& page);
     void onNewWindowReply(QNetworkReply* reply, const std::shared_ptr<DevToolsPage>& page);
-    void adopt(const std::shared_ptr<DevToolsPage>& page, const devtools::Target& target);
+    void adopt(const std::shared_ptr<DevToolsPage>& page, const Target& target);
     void failPending(const std::shared_ptr<DevToolsPage>& page, const QString& message);
     void startBrowser();
     void pollStartedBrowser();
@@ -125,3 +132,5 @@ private:
     QTimer m_startPoll;
     QPointer<QNetworkReply> m_startReply;
 };
+
+} // namespace parlomat::observer

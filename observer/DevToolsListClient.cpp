@@ -1,8 +1,11 @@
-#include "DevToolsListClient.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsListClient.h"
 
-#include "HttpResponseReader.h"
+#include "common/HttpResponseReader.h"
 
 #include <QNetworkProxy>
+
+namespace parlomat::observer {
 
 DevToolsListClient::DevToolsListClient(const QString& host, quint16 port, QObject* parent)
     : QObject(parent), m_host(host), m_port(port)
@@ -144,3 +147,5 @@ void DevToolsListClient::finish(Outcome outcome, int status, const QByteArray& b
     m_answer = HttpResponseReader("GET");
     Q_EMIT finished(outcome, status, kept);
 }
+
+} // namespace parlomat::observer

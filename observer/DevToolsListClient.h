@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "HttpResponseReader.h"
+#include "common/HttpResponseReader.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
+
+namespace parlomat::observer {
 
 // The one request the observer makes thirteen times a second, on a kept-alive
 // connection of its own: a plain HTTP/1.1 GET costs a fraction of what the
@@ -54,3 +57,5 @@ private:
     bool m_sent = false;
     bool m_reused = false; // sent on a connection an earlier answer came through
 };
+
+} // namespace parlomat::observer

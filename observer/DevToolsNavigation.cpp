@@ -1,6 +1,9 @@
-#include "DevToolsNavigation.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsNavigation.h"
 
-#include "DevToolsTargets.h"
+#include "observer/DevToolsTargets.h"
+
+namespace parlomat::observer {
 
 namespace {
 constexpr int kCommandId = 1;
@@ -22,14 +25,23 @@ DevToolsNavigation::DevToolsNavigation(const QUrl& socketAddress, const QString&
     m_socket.open(socketAddress);
 }
 
+DevToolsNavigation::~DevToolsNavigation()
+{
+    // A navigation torn down with its owner (the collection, the window)
+    // reports nothing: whoever would hear it is going away too.
+    m_done = true;
+    m_socket.disconnect(this);
+    m_timeOut.stop();
+}
+
 void DevToolsNavigation::onConnected()
 {
-    m_socket.sendTextMessage(QString::fromUtf8(devtools::NavigateCommand(kCommandId, m_address)));
+    m_socket.sendTextMessage(QString::fromUtf8(navigateCommand(kCommandId, m_address)));
 }
 
 void DevToolsNavigation::onMessage(const QString& message)
 {
-    const devtools::CommandReply reply = devtools::ParseCommandReply(message.toUtf8(), kCommandId);
+    const CommandReply reply = parseCommandReply(message.toUtf8(), kCommandId);
     if (!reply.isReply)
         return;
     if (reply.failed)
@@ -57,3 +69,5 @@ void DevToolsNavigation::finish()
     Q_EMIT finished();
     deleteLater();
 }
+
+} // namespace parlomat::observer

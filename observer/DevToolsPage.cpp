@@ -1,6 +1,9 @@
-#include "DevToolsPage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsPage.h"
 
-#include "DevToolsBrowserWindows.h"
+#include "observer/DevToolsBrowserWindows.h"
+
+namespace parlomat::observer {
 
 DevToolsPage::DevToolsPage(DevToolsBrowserWindows* owner) : m_owner(owner) {}
 
@@ -10,25 +13,25 @@ void DevToolsPage::requireOpen() const
         throw BrowserCallError(QStringLiteral("The browser window has been closed."));
 }
 
-QString DevToolsPage::LocationURL() const
+QString DevToolsPage::locationUrl() const
 {
     requireOpen();
     return url;
 }
 
-QString DevToolsPage::LocationName() const
+QString DevToolsPage::locationTitle() const
 {
     requireOpen();
     return title;
 }
 
-quint32 DevToolsPage::HWND() const
+quint32 DevToolsPage::windowHandle() const
 {
     requireOpen();
     return handle;
 }
 
-void DevToolsPage::Navigate(const QString& address)
+void DevToolsPage::navigate(const QString& address)
 {
     requireOpen();
     if (pending) {
@@ -37,3 +40,5 @@ void DevToolsPage::Navigate(const QString& address)
     }
     m_owner->navigate(*this, address);
 }
+
+} // namespace parlomat::observer

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BrowserWindows.h"
+#include "observer/BrowserWindows.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+
+namespace parlomat::observer {
 
 class DevToolsBrowserWindows;
 
@@ -17,10 +20,10 @@ class DevToolsPage : public BrowserWindow
 public:
     explicit DevToolsPage(DevToolsBrowserWindows* owner);
 
-    QString LocationURL() const override;
-    QString LocationName() const override;
-    quint32 HWND() const override;
-    void Navigate(const QString& address) override;
+    QString locationUrl() const override;
+    QString locationTitle() const override;
+    quint32 windowHandle() const override;
+    void navigate(const QString& address) override;
     // The browser shows its pages itself.
     void setVisible(bool) override {}
 
@@ -45,3 +48,5 @@ private:
 
     QPointer<DevToolsBrowserWindows> m_owner;
 };
+
+} // namespace parlomat::observer

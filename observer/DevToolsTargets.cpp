@@ -1,10 +1,11 @@
-#include "DevToolsTargets.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsTargets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace devtools {
+namespace parlomat::observer {
 
 namespace {
 
@@ -21,7 +22,7 @@ Target targetFrom(const QJsonObject& object)
 
 } // namespace
 
-bool IsSafeTargetId(const QString& id)
+bool isSafeTargetId(const QString& id)
 {
     if (id.isEmpty() || id.size() > 128)
         return false;
@@ -35,7 +36,7 @@ bool IsSafeTargetId(const QString& id)
     return true;
 }
 
-std::optional<QList<Target>> ParseTargetList(const QByteArray& body)
+std::optional<QList<Target>> parseTargetList(const QByteArray& body)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
@@ -48,25 +49,25 @@ std::optional<QList<Target>> ParseTargetList(const QByteArray& body)
         if (!value.isObject())
             continue;
         Target target = targetFrom(value.toObject());
-        if (target.type == QLatin1String("page") && IsSafeTargetId(target.id))
+        if (target.type == QLatin1String("page") && isSafeTargetId(target.id))
             targets.append(std::move(target));
     }
     return targets;
 }
 
-std::optional<Target> ParseTarget(const QByteArray& body)
+std::optional<Target> parseTarget(const QByteArray& body)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     Target target = targetFrom(document.object());
-    if (!IsSafeTargetId(target.id))
+    if (!isSafeTargetId(target.id))
         return std::nullopt;
     return target;
 }
 
-bool IsPlaceholderTitle(const QString& title, const QString& url)
+bool isPlaceholderTitle(const QString& title, const QString& url)
 {
     if (title.isEmpty())
         return true;
@@ -79,7 +80,7 @@ bool IsPlaceholderTitle(const QString& title, const QString& url)
     return bare.startsWith(shown);
 }
 
-QUrl DebuggerAddress(const QUrl& endpoint, const QString& webSocketDebuggerUrl)
+QUrl debuggerAddress(const QUrl& endpoint, const QString& webSocketDebuggerUrl)
 {
     const QUrl url(webSocketDebuggerUrl, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("ws"))
@@ -91,7 +92,7 @@ QUrl DebuggerAddress(const QUrl& endpoint, const QString& webSocketDebuggerUrl)
     return url;
 }
 
-CommandReply ParseCommandReply(const QByteArray& message, int id)
+CommandReply parseCommandReply(const QByteArray& message, int id)
 {
     CommandReply reply;
     QJsonParseError error;
@@ -116,7 +117,7 @@ CommandReply ParseCommandReply(const QByteArray& message, int id)
     return reply;
 }
 
-QByteArray NavigateCommand(int id, const QString& address)
+QByteArray navigateCommand(int id, const QString& address)
 {
     QJsonObject params;
     params.insert(QLatin1String("url"), address);
@@ -127,4 +128,4 @@ QByteArray NavigateCommand(int id, const QString& address)
     return QJsonDocument(command).toJson(QJsonDocument::Compact);
 }
 
-} // namespace devtools
+} // namespace parlomat::observer

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The observer's own CPU time while it watches 1, 10 and 50 pages of a
 // headless Chromium: per minute (as a share of one core) and per pass. The
 // browser's time is its own and not counted. Figures only; nothing is asserted.
 //
 //   bench_observer [seconds per size, default 20]
-#include "ChromiumProcess.h"
-#include "DevToolsBrowserWindows.h"
-#include "LoopbackHttpServer.h"
-#include "TShellWindowObserver.h"
+#include "observer/BrowserWindowWatcher.h"
+#include "observer/DevToolsBrowserWindows.h"
+#include "tests/observer/ChromiumProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 
 #include <cstdio>
 #include <ctime>
+
+using namespace parlomat::observer;
 
 namespace {
 
@@ -58,16 +61,16 @@ int main(int argc, char* argv[])
         DevToolsBrowserWindows::Settings settings;
         settings.endpoint = chromium.endpoint();
         DevToolsBrowserWindows windows(settings);
-        TShellWindowObserver observer(&windows);
-        observer.setLoggingDirs(true);
+        BrowserWindowWatcher observer(&windows);
+        observer.setListsFolders(true);
         observer.setActive(true);
         // Until every page is listed with its title (and the browser's own first page).
-        if (!QTest::qWaitFor([&] { return observer.Entries().size() >= count; }, 60000))
+        if (!QTest::qWaitFor([&] { return observer.entries().size() >= count; }, 60000))
             std::fprintf(stderr, "only %lld of %d pages listed; the figures below are for fewer pages\n",
-                         qlonglong(observer.Entries().size()), count);
+                         qlonglong(observer.entries().size()), count);
 
         int passes = 0;
-        QObject::connect(observer.PollTimer(), &QTimer::timeout, [&] { ++passes; });
+        QObject::connect(observer.pollTimer(), &QTimer::timeout, [&] { ++passes; });
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
@@ -77,7 +80,7 @@ int main(int argc, char* argv[])
         loop.exec();
         const double cpu = cpuSeconds() - cpu0;
         const double elapsed = wall.elapsed() / 1000.0;
-        std::printf("%-6lld %10d %14.1f %12.2f %12.1f\n", static_cast<long long>(observer.Entries().size()),
+        std::printf("%-6lld %10d %14.1f %12.2f %12.1f\n", static_cast<long long>(observer.entries().size()),
                     passes, cpu / elapsed * 60000.0, cpu / elapsed * 100.0,
                     passes ? cpu / passes * 1e6 : 0.0);
         std::fflush(stdout);

@@ -1,5 +1,6 @@
-#include "ChromiumProcess.h"
-#include "StopProcess.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/observer/ChromiumProcess.h"
+#include "tests/support/StopProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -41,7 +42,7 @@ ChromiumProcess::~ChromiumProcess()
     // A helper process of the browser may still write into the profile for
     // a moment after the browser itself has gone.
     if (m_profile.isValid())
-        QTest::qWaitFor([this] { return m_profile.remove(); }, 10000);
+        (void)QTest::qWaitFor([this] { return m_profile.remove(); }, 10000);
 }
 
 bool ChromiumProcess::start(QString* error)

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BrowserWindows.h"
+#include "observer/BrowserWindows.h"
 
 #include <QList>
 #include <QPair>
@@ -8,31 +9,33 @@
 
 #include <memory>
 
+namespace parlomat::observer {
+
 // One scripted browser window: its answers, and which of its calls fail.
 class ScriptedBrowser : public BrowserWindow
 {
 public:
-    ScriptedBrowser(const QString& u, const QString& t, quint32 h) : url(u), title(t), hwnd(h) {}
+    ScriptedBrowser(const QString& u, const QString& t, quint32 h) : url(u), title(t), handle(h) {}
 
-    QString LocationURL() const override
+    QString locationUrl() const override
     {
         if (failUrl)
-            throw BrowserCallError(QStringLiteral("LocationURL failed"));
+            throw BrowserCallError(QStringLiteral("locationUrl failed"));
         return url;
     }
-    QString LocationName() const override
+    QString locationTitle() const override
     {
         if (failName)
-            throw BrowserCallError(QStringLiteral("LocationName failed"));
+            throw BrowserCallError(QStringLiteral("locationTitle failed"));
         return title;
     }
-    quint32 HWND() const override
+    quint32 windowHandle() const override
     {
         if (failHwnd)
             throw BrowserCallError(QStringLiteral("HWND failed"));
-        return hwnd;
+        return handle;
     }
-    void Navigate(const QString& address) override
+    void navigate(const QString& address) override
     {
         if (failNavigate)
             throw BrowserCallError(QStringLiteral("The browser window has been closed."));
@@ -41,7 +44,7 @@ public:
     void setVisible(bool on) override { visible = on; }
 
     QString url, title;
-    quint32 hwnd = 0;
+    quint32 handle = 0;
     bool failUrl = false, failName = false, failHwnd = false, failNavigate = false;
     bool visible = false;
     QStringList navigations;
@@ -52,25 +55,26 @@ public:
 class ScriptedBrowserWindows : public BrowserWindows
 {
 public:
-    std::shared_ptr<ScriptedBrowser> add(const QString& url, const QString& title, quint32 hwnd)
+    std::shared_ptr<ScriptedBrowser> add(const QString& url, const QString& title, quint32 handle)
     {
-        auto browser = std::make_shared<ScriptedBrowser>(url, title, hwnd);
+        auto browser = std::make_shared<ScriptedBrowser>(url, title, handle);
         items.append(browser);
         return browser;
     }
-    void removeHandle(quint32 hwnd)
+    void removeHandle(quint32 handle)
     {
-        items.removeIf([hwnd](const std::shared_ptr<ScriptedBrowser>& b) { return b && b->hwnd == hwnd; });
+        items.removeIf(
+            [handle](const std::shared_ptr<ScriptedBrowser>& b) { return b && b->handle == handle; });
     }
 
-    int Count() override
+    int count() override
     {
         ++countCalls;
         if (failCount)
             throw BrowserCallError(QStringLiteral("Count failed"));
         return int(items.size());
     }
-    BrowserRef Item(int index) override
+    BrowserRef item(int index) override
     {
         if (index == failItemAt)
             throw BrowserCallError(QStringLiteral("Item failed"));
@@ -78,7 +82,7 @@ public:
     }
     void refresh() override { ++refreshes; }
     quint64 pictureVersion() const override { return version; }
-    BrowserRef CreateWindow() override
+    BrowserRef createWindow() override
     {
         if (failCreate)
             throw BrowserCallError(QStringLiteral("No new window"));
@@ -86,9 +90,9 @@ public:
         created.append(browser);
         return browser;
     }
-    bool SendSystemCommand(quint32 hwnd, quint16 command) override
+    bool sendSystemCommand(quint32 handle, quint16 command) override
     {
-        commands.append({hwnd, command});
+        commands.append({handle, command});
         return true;
     }
 
@@ -102,3 +106,5 @@ public:
     QList<std::shared_ptr<ScriptedBrowser>> created;
     QList<QPair<quint32, quint16>> commands;
 };
+
+} // namespace parlomat::observer

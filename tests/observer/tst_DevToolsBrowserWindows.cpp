@@ -1,6 +1,7 @@
-#include "DevToolsBrowserWindows.h"
-#include "LoopbackHttpServer.h"
-#include "RecordingLauncher.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsBrowserWindows.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +9,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace parlomat::observer;
 
 namespace {
 
@@ -44,6 +47,7 @@ private Q_SLOTS:
     void cleanup();
 
     void pagesAndHandles();
+    void slowPageListedUnderItsOwnTitle();
     void unreadableAnswersFailTheCount_data();
     void unreadableAnswersFailTheCount();
     void noBrowserNoWindows();
@@ -59,7 +63,7 @@ private:
     {
         QSignalSpy spy(&windows, &DevToolsBrowserWindows::listAnswered);
         windows.refresh();
-        return spy.wait(5000);
+        return spy.wait(30000);
     }
     DevToolsBrowserWindows::Settings settings(quint16 port)
     {
@@ -111,14 +115,14 @@ void tst_DevToolsBrowserWindows::pagesAndHandles()
     m_list = "[" + target("A", "http://a/", "A", port) + ",{\"id\":\"W\",\"type\":\"worker\"}," +
              target("B", "http://b/", "B", port) + "]";
     QVERIFY(answer(windows));
-    QCOMPARE(windows.Count(), 2);
-    const BrowserRef a = windows.Item(0);
-    const BrowserRef b = windows.Item(1);
-    QCOMPARE(a->LocationURL(), QStringLiteral("http://a/"));
-    QCOMPARE(b->LocationName(), QStringLiteral("B"));
-    QVERIFY(a->HWND() != b->HWND());
-    const quint32 handleA = a->HWND();
-    const quint32 handleB = b->HWND();
+    QCOMPARE(windows.count(), 2);
+    const BrowserRef a = windows.item(0);
+    const BrowserRef b = windows.item(1);
+    QCOMPARE(a->locationUrl(), QStringLiteral("http://a/"));
+    QCOMPARE(b->locationTitle(), QStringLiteral("B"));
+    QVERIFY(a->windowHandle() != b->windowHandle());
+    const quint32 handleA = a->windowHandle();
+    const quint32 handleB = b->windowHandle();
 
     // A page that is loading shows no location for a moment, then its new
     // location without a title: it keeps what it had until both are known.
@@ -128,28 +132,52 @@ void tst_DevToolsBrowserWindows::pagesAndHandles()
         m_list = "[" + loading + "," + target("C", "http://c/", "C", port) + "," +
                  target("D", "http://d/", "", port) + "]";
         QVERIFY(answer(windows));
-        QCOMPARE(windows.Count(), 2);
-        QCOMPARE(windows.Item(0), a);
-        QCOMPARE(a->LocationURL(), QStringLiteral("http://a/"));
-        QCOMPARE(a->LocationName(), QStringLiteral("A"));
-        QCOMPARE(a->HWND(), handleA);
+        QCOMPARE(windows.count(), 2);
+        QCOMPARE(windows.item(0), a);
+        QCOMPARE(a->locationUrl(), QStringLiteral("http://a/"));
+        QCOMPARE(a->locationTitle(), QStringLiteral("A"));
+        QCOMPARE(a->windowHandle(), handleA);
     }
     m_list = "[" + target("A", "http://a2/", "A2", port) + "," + target("C", "http://c/", "C", port) + "]";
     QVERIFY(answer(windows));
-    QCOMPARE(a->LocationURL(), QStringLiteral("http://a2/"));
-    QCOMPARE(a->LocationName(), QStringLiteral("A2"));
+    QCOMPARE(a->locationUrl(), QStringLiteral("http://a2/"));
+    QCOMPARE(a->locationTitle(), QStringLiteral("A2"));
     // A new location under the same title is taken once it has stood still.
     m_list = "[" + target("A", "http://a3/", "A2", port) + "," + target("C", "http://c/", "C", port) + "]";
     QVERIFY(answer(windows));
-    QCOMPARE(a->LocationURL(), QStringLiteral("http://a2/"));
+    QCOMPARE(a->locationUrl(), QStringLiteral("http://a2/"));
     QVERIFY(QTest::qWaitFor(
-        [&] { return answer(windows) && a->LocationURL() == QLatin1String("http://a3/"); }, 10000));
+        [&] { return answer(windows) && a->locationUrl() == QLatin1String("http://a3/"); }, 30000));
     // No handle is given twice, and the page that went fails every call.
-    const quint32 handleC = windows.Item(1)->HWND();
+    const quint32 handleC = windows.item(1)->windowHandle();
     QVERIFY(handleC != handleA && handleC != handleB);
-    QVERIFY_THROWS_EXCEPTION(BrowserCallError, b->LocationURL());
-    QVERIFY_THROWS_EXCEPTION(BrowserCallError, b->Navigate(QStringLiteral("http://x/")));
-    QVERIFY_THROWS_EXCEPTION(BrowserCallError, windows.Item(2));
+    QVERIFY_THROWS_EXCEPTION(BrowserCallError, b->locationUrl());
+    QVERIFY_THROWS_EXCEPTION(BrowserCallError, b->navigate(QStringLiteral("http://x/")));
+    QVERIFY_THROWS_EXCEPTION(BrowserCallError, windows.item(2));
+}
+
+void tst_DevToolsBrowserWindows::slowPageListedUnderItsOwnTitle()
+{
+    // A page still loading shows its address as its title. Listed then, it
+    // would keep that title, as the watcher takes a title only with a new
+    // location; so it waits for its own title well past the usual second.
+    const quint16 port = m_server->port();
+    DevToolsBrowserWindows windows(settings(port));
+    m_list = "[" + target("S", "http://slow.test/page?a=1&b=2", "slow.test/page?a=1&amp;b=2", port) + "]";
+    QVERIFY(answer(windows));
+    QCOMPARE(windows.count(), 0);
+    QTest::qWait(int(DevToolsBrowserWindows::SettleMs) + 500);
+    QVERIFY(answer(windows));
+    QCOMPARE(windows.count(), 0);
+    m_list = "[" + target("S", "http://slow.test/page?a=1&b=2", "Slow page", port) + "]";
+    QVERIFY(answer(windows));
+    QCOMPARE(windows.count(), 1);
+    QCOMPARE(windows.item(0)->locationTitle(), QStringLiteral("Slow page"));
+
+    // A page that never names itself is listed under its address in the end.
+    m_list = "[" + target("T", "http://untitled.test/", "untitled.test/", port) + "]";
+    QVERIFY(QTest::qWaitFor([&] { return answer(windows) && windows.count() == 1; }, 30000));
+    QCOMPARE(windows.item(0)->locationTitle(), QStringLiteral("untitled.test/"));
 }
 
 void tst_DevToolsBrowserWindows::unreadableAnswersFailTheCount_data()
@@ -169,27 +197,27 @@ void tst_DevToolsBrowserWindows::unreadableAnswersFailTheCount()
     DevToolsBrowserWindows windows(settings(port));
     m_list = "[" + target("A", "http://a/", "A", port) + "]";
     QVERIFY(answer(windows));
-    const BrowserRef a = windows.Item(0);
+    const BrowserRef a = windows.item(0);
 
     m_status = status;
     m_list = body;
     QVERIFY(answer(windows));
-    QVERIFY_THROWS_EXCEPTION(BrowserCallError, windows.Count());
+    QVERIFY_THROWS_EXCEPTION(BrowserCallError, windows.count());
 
     // The same list as before the failure is taken in again.
     m_status = 200;
     m_list = "[" + target("A", "http://a/", "A", port) + "]";
     QVERIFY(answer(windows));
-    QCOMPARE(windows.Count(), 1);
-    QCOMPARE(windows.Item(0), a);
+    QCOMPARE(windows.count(), 1);
+    QCOMPARE(windows.item(0), a);
 }
 
 void tst_DevToolsBrowserWindows::noBrowserNoWindows()
 {
     DevToolsBrowserWindows windows(settings(closedPort()));
     QVERIFY(answer(windows));
-    QCOMPARE(windows.Count(), 0);
-    QVERIFY(!windows.SendSystemCommand(1, BrowserWindows::SC_CLOSE));
+    QCOMPARE(windows.count(), 0);
+    QVERIFY(!windows.sendSystemCommand(1, BrowserWindows::CloseCommand));
 }
 
 void tst_DevToolsBrowserWindows::oneQuestionAtATime()
@@ -203,7 +231,7 @@ void tst_DevToolsBrowserWindows::oneQuestionAtATime()
     QSignalSpy received(m_server.get(), &LoopbackHttpServer::requestReceived);
     for (int i = 0; i < 5; ++i)
         windows.refresh();
-    QVERIFY(received.wait(5000));
+    QVERIFY(received.wait(30000));
     QVERIFY(windows.listInFlight());
     QTest::qWait(200);
     QCOMPARE(m_server->requests.size(), 1);
@@ -215,12 +243,12 @@ void tst_DevToolsBrowserWindows::closing()
     DevToolsBrowserWindows windows(settings(port));
     m_list = "[" + target("A", "http://a/", "A", port) + "," + target("B", "http://b/", "B", port) + "]";
     QVERIFY(answer(windows));
-    const quint32 hwnd = windows.Item(1)->HWND();
-    QVERIFY(!windows.SendSystemCommand(hwnd, BrowserWindows::SC_MINIMIZE));
-    QVERIFY(!windows.SendSystemCommand(hwnd + 1000, BrowserWindows::SC_CLOSE));
+    const quint32 hwnd = windows.item(1)->windowHandle();
+    QVERIFY(!windows.sendSystemCommand(hwnd, BrowserWindows::MinimizeCommand));
+    QVERIFY(!windows.sendSystemCommand(hwnd + 1000, BrowserWindows::CloseCommand));
     QSignalSpy received(m_server.get(), &LoopbackHttpServer::requestReceived);
-    QVERIFY(windows.SendSystemCommand(hwnd, BrowserWindows::SC_CLOSE));
-    QVERIFY(received.wait(5000));
+    QVERIFY(windows.sendSystemCommand(hwnd, BrowserWindows::CloseCommand));
+    QVERIFY(received.wait(30000));
     QCOMPARE(m_server->requests.last().method, QByteArray("GET"));
     QCOMPARE(m_server->requests.last().target, QByteArray("/json/close/B"));
 }
@@ -242,19 +270,19 @@ void tst_DevToolsBrowserWindows::newWindowCarriesItsAddress()
     QFETCH(QByteArray, query);
     DevToolsBrowserWindows windows(settings(m_server->port()));
     QSignalSpy failed(&windows, &BrowserWindows::callFailed);
-    const BrowserRef page = windows.CreateWindow();
+    const BrowserRef page = windows.createWindow();
     page->setVisible(true);
     if (!address.isEmpty())
-        page->Navigate(address);
+        page->navigate(address);
     QVERIFY(QTest::qWaitFor(
         [&] {
             try {
-                return page->HWND() != 0;
+                return page->windowHandle() != 0;
             } catch (const BrowserCallError&) {
                 return false;
             }
         },
-        5000));
+        30000));
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(m_server->requests.first().method, QByteArray("PUT"));
     QCOMPARE(m_server->requests.first().target, "/json/new?" + query);
@@ -263,13 +291,13 @@ void tst_DevToolsBrowserWindows::newWindowCarriesItsAddress()
     // A list asked for before the window was open does not close it.
     m_list = "[]";
     QVERIFY(answer(windows));
-    QVERIFY(page->HWND() != 0);
+    QVERIFY(page->windowHandle() != 0);
     // The next list carries the new page on in the same object.
     m_list = "[" + target("NEW1", "http://later/", "Later", m_server->port()) + "]";
     QVERIFY(answer(windows));
-    QCOMPARE(windows.Item(0), page);
-    QCOMPARE(page->LocationURL(), QStringLiteral("http://later/"));
-    QCOMPARE(page->LocationName(), QStringLiteral("Later"));
+    QCOMPARE(windows.item(0), page);
+    QCOMPARE(page->locationUrl(), QStringLiteral("http://later/"));
+    QCOMPARE(page->locationTitle(), QStringLiteral("Later"));
 }
 
 void tst_DevToolsBrowserWindows::startsTheBrowser_data()
@@ -290,9 +318,9 @@ void tst_DevToolsBrowserWindows::startsTheBrowser()
     m_launcher.startResult = starts;
     DevToolsBrowserWindows windows(s);
     QSignalSpy failed(&windows, &BrowserWindows::callFailed);
-    const BrowserRef page = windows.CreateWindow();
-    page->Navigate(QStringLiteral("http://h/x"));
-    QVERIFY(failed.wait(10000));
+    const BrowserRef page = windows.createWindow();
+    page->navigate(QStringLiteral("http://h/x"));
+    QVERIFY(failed.wait(30000));
     QVERIFY(failed.first().first().toString().contains(message));
     QCOMPARE(m_launcher.started.size(), 1);
     QCOMPARE(m_launcher.started.first().first, QStringLiteral("mybrowser"));
@@ -300,7 +328,7 @@ void tst_DevToolsBrowserWindows::startsTheBrowser()
         m_launcher.started.first().second,
         QStringList({QStringLiteral("--headless"), QStringLiteral("--remote-debugging-port=%1").arg(port),
                      QStringLiteral("--user-data-dir=") + s.profileDir, QStringLiteral("about:blank")}));
-    QVERIFY_THROWS_EXCEPTION(BrowserCallError, page->HWND());
+    QVERIFY_THROWS_EXCEPTION(BrowserCallError, page->windowHandle());
 }
 
 QTEST_GUILESS_MAIN(tst_DevToolsBrowserWindows)

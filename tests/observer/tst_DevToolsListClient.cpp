@@ -1,10 +1,12 @@
-#include "DevToolsListClient.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsListClient.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace parlomat::observer;
 using Outcome = DevToolsListClient::Outcome;
 
 // The list client against a raw loopback peer: how answers are framed, what

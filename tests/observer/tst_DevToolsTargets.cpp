@@ -1,8 +1,9 @@
-#include "DevToolsTargets.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsTargets.h"
 
 #include <QTest>
 
-using namespace devtools;
+using namespace parlomat::observer;
 
 // Reading the browser's answers: which targets count, which ids and socket
 // addresses are trusted, and what a command's answer says.
@@ -53,7 +54,7 @@ void tst_DevToolsTargets::targetList()
     QFETCH(QByteArray, body);
     QFETCH(bool, readable);
     QFETCH(QStringList, ids);
-    const auto targets = ParseTargetList(body);
+    const auto targets = parseTargetList(body);
     QCOMPARE(bool(targets), readable);
     QStringList got;
     if (targets)
@@ -78,7 +79,7 @@ void tst_DevToolsTargets::newTarget()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, id);
-    const auto target = ParseTarget(body);
+    const auto target = parseTarget(body);
     QCOMPARE(target ? target->id : QString(), id);
 }
 
@@ -106,7 +107,7 @@ void tst_DevToolsTargets::placeholderTitle()
     QFETCH(QString, title);
     QFETCH(QString, url);
     QFETCH(bool, placeholder);
-    QCOMPARE(IsPlaceholderTitle(title, url), placeholder);
+    QCOMPARE(isPlaceholderTitle(title, url), placeholder);
 }
 
 void tst_DevToolsTargets::debuggerAddress_data()
@@ -125,7 +126,8 @@ void tst_DevToolsTargets::debuggerAddress()
 {
     QFETCH(QString, socket);
     QFETCH(bool, trusted);
-    const QUrl address = DebuggerAddress(QUrl(QStringLiteral("http://127.0.0.1:9222")), socket);
+    const QUrl address =
+        parlomat::observer::debuggerAddress(QUrl(QStringLiteral("http://127.0.0.1:9222")), socket);
     QCOMPARE(address.isValid(), trusted);
 }
 
@@ -154,7 +156,7 @@ void tst_DevToolsTargets::commandReply()
     QFETCH(bool, isReply);
     QFETCH(bool, failed);
     QFETCH(QString, errorText);
-    const CommandReply reply = ParseCommandReply(message, 1);
+    const CommandReply reply = parseCommandReply(message, 1);
     QCOMPARE(reply.isReply, isReply);
     QCOMPARE(reply.failed, failed);
     QCOMPARE(reply.errorText, errorText);
@@ -165,7 +167,7 @@ void tst_DevToolsTargets::commandReply()
 void tst_DevToolsTargets::navigateCommandCarriesTheAddress()
 {
     const QString address = QStringLiteral("http://h/t?a=1&&u=http://x/\"q\"#f");
-    const QByteArray command = NavigateCommand(4, address);
+    const QByteArray command = navigateCommand(4, address);
     QCOMPARE(command.count("\"id\":4"), 1);
     QVERIFY(command.contains("\"method\":\"Page.navigate\""));
     // The quotes are escaped, so the address cannot end the text early.

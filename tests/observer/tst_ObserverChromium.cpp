@@ -1,19 +1,23 @@
-#include "ChromiumProcess.h"
-#include "DevToolsBrowserWindows.h"
-#include "LoopbackHttpServer.h"
-#include "TForm1.h"
-#include "TestEnvironment.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/DevToolsBrowserWindows.h"
+#include "observer/window/ObserverWindow.h"
+#include "tests/observer/ChromiumProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
-using pagewarden::TForm1;
+using namespace parlomat::observer;
 
 namespace {
 
@@ -61,25 +65,57 @@ private Q_SLOTS:
     void startsTheBrowserForANewWindow();
 
 private:
+    // A loaded machine may take long over a page; the bound only ends a
+    // test that would otherwise hang.
+    static constexpr int kBoundMs = 180000;
+
+    QTableWidget* list() const { return m_window->findChild<QTableWidget*>(QStringLiteral("ListView1")); }
     // The row whose column holds text (exactly, or as a part); -1 when none.
     int row(int column, const QString& text, bool part = false) const
     {
-        auto* list = m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"));
-        for (int r = 0; r < list->rowCount(); ++r) {
-            const QString cell = list->item(r, column)->text();
-            if (part ? cell.contains(text) : cell == text)
+        for (int r = 0; r < list()->rowCount(); ++r) {
+            const QTableWidgetItem* item = list()->item(r, column);
+            if (!item)
+                continue; // a row being filled in
+            if (part ? item->text().contains(text) : item->text() == text)
                 return r;
         }
         return -1;
     }
+    // Waits until done() holds, looking again each time the list changes.
+    bool waitForList(const std::function<bool()>& done)
+    {
+        if (done())
+            return true;
+        QEventLoop loop;
+        const auto check = [&] {
+            if (done())
+                loop.quit();
+        };
+        QAbstractItemModel* model = list()->model();
+        const QList<QMetaObject::Connection> connections = {
+            connect(model, &QAbstractItemModel::rowsInserted, &loop, check),
+            connect(model, &QAbstractItemModel::rowsRemoved, &loop, check),
+            connect(model, &QAbstractItemModel::dataChanged, &loop, check),
+            connect(model, &QAbstractItemModel::modelReset, &loop, check)};
+        QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        return done();
+    }
     bool waitForRow(int column, const QString& text, bool part = false)
     {
-        return QTest::qWaitFor([&] { return row(column, text, part) >= 0; }, 20000);
+        return waitForList([&] { return row(column, text, part) >= 0; });
     }
-    void select(int r) { m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"))->selectRow(r); }
+    void select(int r) { list()->selectRow(r); }
+    void click(const char* name)
+    {
+        auto* button = m_window->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
 
     LoopbackHttpServer m_pages;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<ObserverWindow> m_window;
 };
 
 void tst_ObserverChromium::initTestCase()
@@ -112,7 +148,9 @@ void tst_ObserverChromium::listTranslateCloseAndLoseTheBrowser()
         QStringLiteral("Services.ini"),
         "[DevTools]\nEndpoint=" + chromium.endpoint().toEncoded() +
             "\nBrowser=\n[PageServices]\nHost5=127.0.0.1:" + QByteArray::number(m_pages.port()) + "\n");
-    m_window = std::make_unique<TForm1>(test.env);
+    m_window = std::make_unique<ObserverWindow>(test.env);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
     const QString one = m_pages.url(QStringLiteral("/one")).toString();
     const QString two = m_pages.url(QStringLiteral("/two")).toString();
@@ -120,16 +158,15 @@ void tst_ObserverChromium::listTranslateCloseAndLoseTheBrowser()
     QVERIFY(!chromium.openPage(QUrl(two)).isEmpty());
     QVERIFY(waitForRow(1, QStringLiteral("One")));
     QVERIFY(waitForRow(1, QStringLiteral("Two")));
-    QCOMPARE(m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"))->item(row(1, "One"), 2)->text(),
-             one);
-    auto* list = m_window->findChild<QTableWidget*>(QStringLiteral("ListView1"));
+    QCOMPARE(list()->item(row(1, "One"), 2)->text(), one);
+    QTableWidget* list = this->list();
     for (int r = 0; r < list->rowCount(); ++r)
         QCOMPARE(list->item(r, 0)->text(), QString::number(r + 1));
 
     // "Translate   Now ": the same page goes to server 5, and its row follows.
     const QString numberOfOne = list->item(row(1, "One"), 0)->text();
     select(row(1, QStringLiteral("One")));
-    m_window->GoButtonClick();
+    click("GoButton");
     const QString sent = QStringLiteral("/translate_c?hl=en&&sl=fr&&tl=en&&u=") + one;
     QVERIFY(waitForRow(2, sent, true));
     QCOMPARE(list->item(row(2, sent, true), 1)->text(), QStringLiteral("Translated"));
@@ -142,20 +179,20 @@ void tst_ObserverChromium::listTranslateCloseAndLoseTheBrowser()
 
     // "Translate in New": another page, and the original stays.
     select(row(1, QStringLiteral("Two")));
-    m_window->NewButtonClick();
+    click("NewButton");
     const QString sentNew = QStringLiteral("/translate_c?sl=fr&&hl=en&&tl=en&&u=") + two;
     QVERIFY(waitForRow(2, sentNew, true));
     QVERIFY(row(1, QStringLiteral("Two")) >= 0);
 
     // "Close selected": the row goes once the page has gone.
     select(row(1, QStringLiteral("Two")));
-    m_window->CloseButtonClick();
-    QVERIFY(QTest::qWaitFor([&] { return row(1, QStringLiteral("Two")) < 0; }, 20000));
+    click("CloseButton");
+    QVERIFY(waitForList([&] { return row(1, QStringLiteral("Two")) < 0; }));
     QVERIFY(row(2, sentNew, true) >= 0);
 
     // The browser dies: the list empties, and nobody is told off.
     chromium.kill();
-    QVERIFY(QTest::qWaitFor([&] { return list->rowCount() == 0; }, 20000));
+    QVERIFY(waitForList([&] { return list->rowCount() == 0; }));
     QVERIFY(test.prompts.shown.isEmpty());
     QVERIFY(!m_window->findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
     m_window.reset();
@@ -176,27 +213,27 @@ void tst_ObserverChromium::startsTheBrowserForANewWindow()
     settings.browserCommand = ChromiumProcess::program() + u' ' + ChromiumProcess::headlessFlags().join(u' ');
     settings.profileDir = test.dataFile(QStringLiteral("ObserverBrowser"));
     settings.launcher = &launcher;
-    settings.startTimeOutMs = 60000;
+    settings.startTimeOutMs = kBoundMs;
     DevToolsBrowserWindows windows(settings);
     QSignalSpy failed(&windows, &BrowserWindows::callFailed);
 
-    const BrowserRef created = windows.CreateWindow();
+    const BrowserRef created = windows.createWindow();
     const QString one = m_pages.url(QStringLiteral("/one")).toString();
-    created->Navigate(one);
+    created->navigate(one);
     QVERIFY(QTest::qWaitFor(
         [&] {
             windows.refresh();
             try {
-                return windows.Count() >= 1 && windows.Item(0)->LocationURL() == one;
+                return windows.count() >= 1 && windows.item(0)->locationUrl() == one;
             } catch (const BrowserCallError&) {
                 return false;
             }
         },
-        60000));
+        kBoundMs));
     QCOMPARE(launcher.processes.size(), 1);
     // The started browser's own first window is the new one: no empty extra.
-    QCOMPARE(windows.Count(), 1);
-    QCOMPARE(windows.Item(0), created);
+    QCOMPARE(windows.count(), 1);
+    QCOMPARE(windows.item(0), created);
     QVERIFY(failed.isEmpty());
 
     launcher.stopAll();

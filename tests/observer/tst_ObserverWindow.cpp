@@ -1,10 +1,14 @@
-#include "FlagImageList.h"
-#include "LanguageTable.h"
-#include "ScriptedBrowserWindows.h"
-#include "TAbout.h"
-#include "TForm1.h"
-#include "TShellWindowObserver.h"
-#include "TestEnvironment.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/BrowserWindowWatcher.h"
+#include "observer/DevToolsBrowserWindows.h"
+#include "observer/window/ObserverAboutDialog.h"
+#include "observer/window/ObserverWindow.h"
+#include "tests/observer/ScriptedBrowserWindows.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "common/Version.h"
+#include "desk/languages/FlagImageList.h"
+#include "desk/languages/LanguageTable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,14 +16,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 
-using pagewarden::TForm1;
+using namespace parlomat::observer;
 
 namespace {
 const QString kPage = QStringLiteral("http://site.test/news?id=1&x=y#top");
@@ -42,6 +50,11 @@ private Q_SLOTS:
     void languageCodes_data();
     void languageCodes();
     void closeSelected();
+    void textsFit_data();
+    void textsFit();
+    void longAddressesCanBeRead();
+    void newWindowWithNothingListed();
+    void startsTheBrowserWithNothingListed();
     void failuresReachTheErrorBox_data();
     void failuresReachTheErrorBox();
     void minimizeToTrayAndBack();
@@ -57,14 +70,34 @@ private:
             qFatal("no child %s", name);
         return c;
     }
-    void invoke(const char* handler) { QVERIFY(QMetaObject::invokeMethod(m_window.get(), handler)); }
-    void scan() { m_window->observer()->ScanWindows(); }
+    // A click on the named button, as the user gives it.
+    void click(const char* button)
+    {
+        auto* b = child<QPushButton>(button);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    void scan() { m_window->watcher()->scan(); }
     QString label() const { return child<QLabel>("Label1")->text(); }
-    void choose(const char* box, int index) { child<QComboBox>(box)->setCurrentIndex(index); }
+    // A choice in a list: the item becomes current and the list reports it chosen.
+    void choose(const char* box, int index)
+    {
+        auto* b = child<QComboBox>(box);
+        b->setCurrentIndex(index);
+        Q_EMIT b->activated(index);
+    }
+    // Server 1 to 7, and language positions (-1 leaves the start choice).
+    void chooseServerAndLanguages(int server, int source, int target)
+    {
+        choose("CBServer", server - 1);
+        if (source >= 0)
+            choose("CB1", source);
+        if (target >= 0)
+            choose("CB2", target);
+    }
 
     std::unique_ptr<TestEnvironment> m_test;
     ScriptedBrowserWindows* m_windows = nullptr;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<ObserverWindow> m_window;
 };
 
 void tst_ObserverWindow::init()
@@ -75,9 +108,11 @@ void tst_ObserverWindow::init()
         services += QStringLiteral("Host%1=h%1.test\n").arg(n).toUtf8();
     m_test->writeDataFile(QStringLiteral("Services.ini"), services);
     m_windows = new ScriptedBrowserWindows;
-    m_window = std::make_unique<TForm1>(m_test->env, m_windows);
+    m_window = std::make_unique<ObserverWindow>(m_test->env, m_windows);
     // The scripted collection is driven by hand here.
-    m_window->observer()->setActive(false);
+    m_window->watcher()->setActive(false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void tst_ObserverWindow::cleanup()
@@ -88,12 +123,12 @@ void tst_ObserverWindow::cleanup()
 
 void tst_ObserverWindow::startState()
 {
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Pagewarden 9.27"));
-    QCOMPARE(m_window->size(), QSize(383, 275));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Pagewarden " PARLOMAT_VERSION));
+    // The designed size, grown only where a text needs it (see textsFit).
+    QVERIFY(m_window->width() >= 383 && m_window->height() >= 275);
     QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(m_window->windowType(), Qt::Tool);
-    QCOMPARE(label(), QStringLiteral("Ready.") + QString(23, u' ') +
-                          QStringLiteral("If nothing appears, launch your Internet Explorer first."));
+    QCOMPARE(label(), PageTranslationController::readyText(9222));
 
     const QList<QPair<const char*, QString>> buttons = {
         {"GoButton", "Translate   Now "},  {"NewButton", "Translate in New"},
@@ -122,19 +157,19 @@ void tst_ObserverWindow::startState()
     QCOMPARE(servers->count(), 7);
     QCOMPARE(servers->itemText(0), QStringLiteral("Server  1"));
     QCOMPARE(servers->currentText(), QStringLiteral("Server  5"));
-    QCOMPARE(m_window->ServerNo(), 5);
-    QCOMPARE(m_window->SourceCode(), QStringLiteral("fr"));
-    QCOMPARE(m_window->TargetCode(), QStringLiteral("en"));
-    QVERIFY(!m_window->PageBrowser());
+    QCOMPARE(m_window->serverNumber(), 5);
+    QCOMPARE(m_window->sourceCode(), QStringLiteral("fr"));
+    QCOMPARE(m_window->targetCode(), QStringLiteral("en"));
+    QVERIFY(!m_window->pageBrowser());
 
-    TShellWindowObserver* observer = m_window->observer();
-    QCOMPARE(observer->objectName(), QStringLiteral("ShellWindowObserver1"));
-    QVERIFY(observer->LoggingDirs());
-    QCOMPARE(observer->Delimiter(), ',');
-    QCOMPARE(observer->SendAMessage(), TShellWindowObserver::smClose);
+    BrowserWindowWatcher* watcher = m_window->watcher();
+    QCOMPARE(watcher->objectName(), QStringLiteral("ShellWindowObserver1"));
+    QVERIFY(watcher->listsFolders());
+    QCOMPARE(watcher->delimiter(), ',');
+    QCOMPARE(watcher->windowCommand(), BrowserWindowWatcher::WindowCommand::Close);
     auto* tray = m_window->findChild<QSystemTrayIcon*>(QStringLiteral("CT1"));
     QVERIFY(tray && !tray->isVisible());
-    QVERIFY(!m_window->CT1Responds());
+    QVERIFY(!m_window->trayIconResponds());
 }
 
 void tst_ObserverWindow::listFollowsTheObserver()
@@ -174,8 +209,8 @@ void tst_ObserverWindow::addresses_data()
     QTest::addColumn<QString>("address"); // empty: nothing is navigated
     QTest::addColumn<QString>("label");   // empty: Label1 keeps its text
 
-    const QString now = QStringLiteral("GoButtonClick");
-    const QString inNew = QStringLiteral("NewButtonClick");
+    const QString now = QStringLiteral("GoButton");
+    const QString inNew = QStringLiteral("NewButton");
     QTest::newRow("start, server 5, now")
         << 5 << -1 << -1 << now << kPage << "http://h5.test/translate_c?hl=en&&sl=fr&&tl=en&&u=" + kPage
         << "";
@@ -249,28 +284,19 @@ void tst_ObserverWindow::addresses()
     auto browser = m_windows->add(page, QStringLiteral("Page"), 0x100);
     scan();
     child<QTableWidget>("ListView1")->selectRow(0);
-    choose("CBServer", server - 1);
-    invoke("CBServerSelect");
-    if (source >= 0) {
-        choose("CB1", source);
-        invoke("CB1Select");
-    }
-    if (target >= 0) {
-        choose("CB2", target);
-        invoke("CB2Select");
-    }
+    chooseServerAndLanguages(server, source, target);
     const QString before = this->label();
-    invoke(button.toLatin1().constData());
+    click(button.toLatin1().constData());
 
     QCOMPARE(this->label(), label.isEmpty() ? before : label);
-    if (button == QLatin1String("GoButtonClick")) {
+    if (button == QLatin1String("GoButton")) {
         QVERIFY(m_windows->created.isEmpty());
         QCOMPARE(browser->navigations, address.isEmpty() ? QStringList() : QStringList{address});
     } else {
         // The new window is opened first and stays open, empty, after a refusal.
         QCOMPARE(m_windows->created.size(), 1);
         QVERIFY(m_windows->created.first()->visible);
-        QCOMPARE(m_window->PageBrowser(), BrowserRef(m_windows->created.first()));
+        QCOMPARE(m_window->pageBrowser(), BrowserRef(m_windows->created.first()));
         QCOMPARE(m_windows->created.first()->navigations,
                  address.isEmpty() ? QStringList() : QStringList{address});
         QVERIFY(browser->navigations.isEmpty());
@@ -294,11 +320,9 @@ void tst_ObserverWindow::languageCodes()
     QFETCH(int, position);
     QFETCH(QString, code);
     choose("CB1", position);
-    invoke("CB1Select");
     choose("CB2", position);
-    invoke("CB2Select");
-    QCOMPARE(m_window->TargetCode(), code);
-    QCOMPARE(m_window->SourceCode(), position < 0 ? QStringLiteral("fr") : code);
+    QCOMPARE(m_window->targetCode(), code);
+    QCOMPARE(m_window->sourceCode(), position < 0 ? QStringLiteral("fr") : code);
 }
 
 void tst_ObserverWindow::closeSelected()
@@ -306,22 +330,185 @@ void tst_ObserverWindow::closeSelected()
     m_windows->add(QStringLiteral("http://a/"), QStringLiteral("A"), 0x41);
     m_windows->add(QStringLiteral("http://b/"), QStringLiteral("B"), 0x42);
     scan();
-    invoke("CloseButtonClick");
+    click("CloseButton");
     QVERIFY(m_windows->commands.isEmpty());
-    invoke("GoButtonClick");
+    click("GoButton");
     QCOMPARE(label(), QStringLiteral("Select a Title or URL please."));
     child<QLabel>("Label1")->clear();
-    invoke("NewButtonClick");
+    click("NewButton");
     QCOMPARE(label(), QStringLiteral("Select a Title or URL please."));
     QVERIFY(m_windows->created.isEmpty());
 
     child<QTableWidget>("ListView1")->selectRow(1);
-    invoke("CloseButtonClick");
+    click("CloseButton");
     QCOMPARE(m_windows->commands, (QList<QPair<quint32, quint16>>{{0x42, 0xF060}}));
     // The row goes once the window has gone.
     m_windows->removeHandle(0x42);
     scan();
     QCOMPARE(child<QTableWidget>("ListView1")->rowCount(), 1);
+}
+
+void tst_ObserverWindow::textsFit_data()
+{
+    QTest::addColumn<int>("server");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("chooseRow");
+    QTest::newRow("ready") << 5 << -1 << -1 << false;
+    QTest::newRow("select a row") << 5 << -1 << -1 << true;
+    // The longest refusal: two lines, the first with the longest names.
+    QTest::newRow("refusal") << 2 << 12 << 12 << true;
+}
+
+// Every line of the status line, and the server list's item, can be read:
+// inside their control, the control inside the window, the text painted.
+void tst_ObserverWindow::textsFit()
+{
+    QFETCH(int, server);
+    QFETCH(int, source);
+    QFETCH(int, target);
+    QFETCH(bool, chooseRow);
+    if (chooseRow) {
+        m_windows->add(kPage, QStringLiteral("Page"), 1);
+        scan();
+        if (server != 5)
+            child<QTableWidget>("ListView1")->selectRow(0);
+    }
+    chooseServerAndLanguages(server, source, target);
+    if (chooseRow)
+        click("GoButton");
+    QCoreApplication::processEvents();
+
+    auto* status = child<QLabel>("Label1");
+    const QString text = status->text();
+    QVERIFY(!text.isEmpty());
+    const QSize needed = status->fontMetrics().size(0, text);
+    QVERIFY2(status->contentsRect().width() >= needed.width() &&
+                 status->contentsRect().height() >= needed.height(),
+             qPrintable(QStringLiteral("%1x%2 for %3x%4")
+                            .arg(status->contentsRect().width())
+                            .arg(status->contentsRect().height())
+                            .arg(needed.width())
+                            .arg(needed.height())));
+    const QRect inWindow(status->mapTo(m_window.get(), QPoint(0, 0)), status->size());
+    QVERIFY2(m_window->rect().contains(inWindow),
+             qPrintable(QStringLiteral("status line ends at %1,%2 of %3x%4")
+                            .arg(inWindow.right())
+                            .arg(inWindow.bottom())
+                            .arg(m_window->width())
+                            .arg(m_window->height())));
+    // No other control covers it.
+    for (const QWidget* other : child<QWidget>("Panel1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != status && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(status->geometry()), qPrintable(other->objectName()));
+
+    // The last line is painted: the picture of the window holds ink in it.
+    const QImage picture = m_window->grab().toImage();
+    const int lineHeight = status->fontMetrics().lineSpacing();
+    const QRect lastLine(inWindow.left(), inWindow.top() + needed.height() - lineHeight, needed.width(),
+                         lineHeight);
+    const QRgb background = picture.pixel(inWindow.right() - 1, inWindow.bottom() - 1);
+    int ink = 0;
+    for (int y = lastLine.top(); y <= lastLine.bottom(); ++y)
+        for (int x = lastLine.left(); x <= lastLine.right(); ++x)
+            ink += picture.pixel(x, y) != background;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+
+    // The lists show their whole items, their flags included, clear of the buttons.
+    for (const char* name : {"CBServer", "CB1", "CB2"}) {
+        auto* box = child<QComboBox>(name);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const int icon = box->itemIcon(box->currentIndex()).isNull() ? 0 : box->iconSize().width() + 4;
+        const int itemWidth = icon + box->fontMetrics().horizontalAdvance(box->currentText());
+        QVERIFY2(field.width() >= itemWidth,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(field.width()).arg(itemWidth)));
+        const QRect boxInWindow(box->mapTo(m_window.get(), QPoint(0, 0)), box->size());
+        QVERIFY(m_window->rect().contains(boxInWindow));
+        for (const QPushButton* button : child<QWidget>("Panel1")->findChildren<QPushButton*>())
+            QVERIFY2(!box->geometry().intersects(button->geometry()), qPrintable(button->objectName()));
+    }
+}
+
+void tst_ObserverWindow::longAddressesCanBeRead()
+{
+    const QString longUrl = QStringLiteral(
+        "http://www.example.test/a/rather/long/path/to/an/article/about/translation?id=12345&lang=fr");
+    m_windows->add(longUrl, QStringLiteral("Article"), 1);
+    m_windows->add(QStringLiteral("http://b.test/"), QStringLiteral("B"), 2);
+    scan();
+    auto* list = child<QTableWidget>("ListView1");
+    QCoreApplication::processEvents();
+    // The column is as wide as the address; the list scrolls to show it.
+    const int textWidth = list->fontMetrics().horizontalAdvance(longUrl);
+    QVERIFY2(list->columnWidth(2) >= textWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(2)).arg(textWidth)));
+    QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+    list->scrollToItem(list->item(0, 2));
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    const QRect cell = list->visualItemRect(list->item(0, 2));
+    QVERIFY2(cell.right() <= list->viewport()->width() + 1,
+             qPrintable(QStringLiteral("%1 > %2").arg(cell.right()).arg(list->viewport()->width())));
+    QCOMPARE(list->item(0, 2)->toolTip(), longUrl);
+
+    // Short addresses fill the list's width, with nothing to scroll.
+    m_windows->removeHandle(1);
+    scan();
+    QCoreApplication::processEvents();
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+}
+
+void tst_ObserverWindow::newWindowWithNothingListed()
+{
+    QCOMPARE(child<QTableWidget>("ListView1")->rowCount(), 0);
+    click("NewButton");
+    QCOMPARE(m_windows->created.size(), 1);
+    QVERIFY(m_windows->created.first()->visible);
+    QVERIFY(m_windows->created.first()->navigations.isEmpty());
+    QCOMPARE(label(), QLatin1String(PageTranslationController::OpeningBrowserText));
+    QVERIFY(m_test->prompts.shown.isEmpty());
+    // "Translate   Now " still asks for a row.
+    click("GoButton");
+    QCOMPARE(label(), QStringLiteral("Select a Title or URL please."));
+}
+
+void tst_ObserverWindow::startsTheBrowserWithNothingListed()
+{
+    // No browser answers at the configured port: "Translate in New" starts
+    // the configured one on that port, as the status line offers.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    TestEnvironment test;
+    test.writeDataFile(QStringLiteral("Services.ini"),
+                       "[DevTools]\nEndpoint=http://127.0.0.1:" + QByteArray::number(port) +
+                           "\nBrowser=mybrowser --headless\n");
+    ObserverWindow window(test.env);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(status->text().contains(QStringLiteral("--remote-debugging-port=%1").arg(port)));
+    // The watcher has found nothing there.
+    QSignalSpy answered(qobject_cast<DevToolsBrowserWindows*>(window.watcher()->windows()),
+                        &DevToolsBrowserWindows::listAnswered);
+    QVERIFY(answered.wait(30000));
+    QCOMPARE(window.findChild<QTableWidget*>(QStringLiteral("ListView1"))->rowCount(), 0);
+
+    auto* inNew = window.findChild<QPushButton*>(QStringLiteral("NewButton"));
+    QTest::mouseClick(inNew, Qt::LeftButton, {}, inNew->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(!test.launcher.started.isEmpty(), 30000);
+    QCOMPARE(test.launcher.started.first().first, QStringLiteral("mybrowser"));
+    QVERIFY(test.launcher.started.first().second.contains(QStringLiteral("--headless")));
+    QVERIFY(test.launcher.started.first().second.contains(
+        QStringLiteral("--remote-debugging-port=%1").arg(port)));
+    QCOMPARE(status->text(), QLatin1String(PageTranslationController::OpeningBrowserText));
+    QVERIFY(test.prompts.shown.isEmpty());
 }
 
 void tst_ObserverWindow::failuresReachTheErrorBox_data()
@@ -345,10 +532,10 @@ void tst_ObserverWindow::failuresReachTheErrorBox()
     child<QTableWidget>("ListView1")->selectRow(0);
     if (failure == QLatin1String("navigate")) {
         browser->failNavigate = true;
-        invoke("GoButtonClick");
+        click("GoButton");
     } else if (failure == QLatin1String("create")) {
         m_windows->failCreate = true;
-        invoke("NewButtonClick");
+        click("NewButton");
     } else {
         Q_EMIT m_windows->callFailed(message);
     }
@@ -359,23 +546,20 @@ void tst_ObserverWindow::failuresReachTheErrorBox()
 void tst_ObserverWindow::minimizeToTrayAndBack()
 {
     m_window->setTrayAvailable(true);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto* tray = m_window->findChild<QSystemTrayIcon*>(QStringLiteral("CT1"));
-    invoke("BitBtn1Click");
-    QVERIFY(m_window->CT1Responds());
-    QVERIFY(m_window->CT1Shown());
+    click("BitBtn1");
+    QVERIFY(m_window->trayIconResponds());
+    QVERIFY(m_window->trayIconShown());
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_window->findChild<QTimer*>(QStringLiteral("CT1Timer"))->isActive());
 
-    // The icon steps through the flags.
+    // The icon steps through the flags, one a second.
     const qint64 first = tray->icon().cacheKey();
-    invoke("CT1Timer");
-    QVERIFY(tray->icon().cacheKey() != first);
+    QTRY_VERIFY_WITH_TIMEOUT(tray->icon().cacheKey() != first, 30000);
 
-    invoke("CT1Click");
-    QVERIFY(!m_window->CT1Responds());
-    QVERIFY(!m_window->CT1Shown());
+    Q_EMIT tray->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(!m_window->trayIconResponds());
+    QVERIFY(!m_window->trayIconShown());
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_window->findChild<QTimer*>(QStringLiteral("CT1Timer"))->isActive());
 }
@@ -383,19 +567,16 @@ void tst_ObserverWindow::minimizeToTrayAndBack()
 void tst_ObserverWindow::minimizeWithoutTray()
 {
     m_window->setTrayAvailable(false);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    invoke("BitBtn1Click");
+    click("BitBtn1");
     // With nowhere to come back from, the window is minimised, not hidden.
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->windowState().testFlag(Qt::WindowMinimized));
-    QVERIFY(!m_window->CT1Shown());
+    QVERIFY(!m_window->trayIconShown());
 }
 
 void tst_ObserverWindow::launchDesk()
 {
-    m_window->show();
-    invoke("BitBtn2Click");
+    click("BitBtn2");
     QCOMPARE(m_test->launcher.started.size(), 1);
     QCOMPARE(m_test->launcher.started.first().first, QDir(m_test->env.programDir).filePath("Parlodesk"));
     QVERIFY(m_test->launcher.started.first().second.isEmpty());
@@ -403,7 +584,8 @@ void tst_ObserverWindow::launchDesk()
 
     // A desk that cannot be started changes nothing of that, and says nothing.
     m_test->launcher.startResult = false;
-    invoke("BitBtn2Click");
+    m_window->showNormal();
+    click("BitBtn2");
     QVERIFY(m_test->prompts.shown.isEmpty());
 }
 
@@ -413,7 +595,7 @@ void tst_ObserverWindow::about()
     QSize size;
     QString caption;
     QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<pagewarden::TAbout*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<ObserverAboutDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         caption = dialog->windowTitle();
@@ -423,12 +605,14 @@ void tst_ObserverWindow::about()
                 texts << l->text();
         dialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     });
-    invoke("BitBtn3Click");
+    click("BitBtn3");
     QCOMPARE(caption, QStringLiteral("About"));
     QCOMPARE(size, QSize(288, 286));
     QVERIFY(texts.contains(QStringLiteral("Pagewarden")));
-    QVERIFY(texts.contains(QStringLiteral("Version 9.27  (Build 8007)")));
-    QVERIFY(texts.contains(QStringLiteral("for Windows 8/7/Vista/XP/Server")));
+    QVERIFY(texts.contains(QStringLiteral("Version " PARLOMAT_VERSION "  (Build 8007)")));
+    // The platform it runs on here, and the browsers it watches.
+    QVERIFY(texts.contains(QStringLiteral("for Linux, with Chromium-family browsers")));
+    QVERIFY(texts.filter(QStringLiteral("Windows")).isEmpty());
 }
 
 QTEST_MAIN(tst_ObserverWindow)

@@ -1,12 +1,13 @@
-#include "ShellWindowRules.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/WatcherRules.h"
 
-#include "TShellWindow.h"
+#include "observer/BrowserWindowEntry.h"
 
 #include <QRegularExpression>
 
-namespace shellwindows {
+namespace parlomat::observer {
 
-QString ReplaceAll(const QString& s, const QString& find, const QString& repl)
+QString replaceAll(const QString& s, const QString& find, const QString& repl)
 {
     // An empty pattern would be found at every position without end.
     if (find.isEmpty())
@@ -27,13 +28,13 @@ QString ReplaceAll(const QString& s, const QString& find, const QString& repl)
     return result;
 }
 
-bool IsNetLocation(const QString& location)
+bool isNetLocation(const QString& location)
 {
     return location.contains(QLatin1String("http")) || location.contains(QLatin1String("ftp")) ||
            location.contains(QLatin1String("gopher"));
 }
 
-QString EntryDateTime(const QDateTime& moment, const QLocale& locale)
+QString entryDateTime(const QDateTime& moment, const QLocale& locale)
 {
     const QString date = locale.toString(moment.date(), QLocale::ShortFormat);
     const QTime time = moment.time();
@@ -47,12 +48,12 @@ QString EntryDateTime(const QDateTime& moment, const QLocale& locale)
     return date + u' ' + locale.toString(time, format.trimmed());
 }
 
-QString EntryLine(const TShellWindow& entry, char delimiter, const QString& moment)
+QString entryLine(const BrowserWindowEntry& entry, char delimiter, const QString& moment)
 {
     const QChar d = QChar::fromLatin1(delimiter);
-    return QString::number(entry.Number) + d + u'-' + d + QStringLiteral("Hwnd") + d + u':' + d +
-           QStringLiteral("%1").arg(entry.Hwnd, 8, 16, QLatin1Char('0')).toUpper() + d + entry.URL + d +
-           entry.Title + d + moment;
+    return QString::number(entry.number) + d + u'-' + d + QStringLiteral("Hwnd") + d + u':' + d +
+           QStringLiteral("%1").arg(entry.handle, 8, 16, QLatin1Char('0')).toUpper() + d + entry.url + d +
+           entry.title + d + moment;
 }
 
-} // namespace shellwindows
+} // namespace parlomat::observer

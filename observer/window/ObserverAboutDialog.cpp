@@ -1,12 +1,15 @@
-#include "TAbout.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "observer/window/ObserverAboutDialog.h"
 
-#include "PlacedLabel.h"
+#include "common/Version.h"
+#include "common/ui/PlacedLabel.h"
+#include "common/ui/WindowPlacement.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-namespace pagewarden {
+namespace parlomat::observer {
 
 namespace {
 
@@ -31,7 +34,12 @@ QPixmap productPicture()
 
 } // namespace
 
-TAbout::TAbout(QWidget* parent) : QDialog(parent)
+QString ObserverAboutDialog::versionText()
+{
+    return QStringLiteral("Version ") + QLatin1String(PARLOMAT_VERSION) + QStringLiteral("  (Build 8007)");
+}
+
+ObserverAboutDialog::ObserverAboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About"));
@@ -44,24 +52,20 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
 
     PlaceProductName(this, QStringLiteral("Pagewarden"), QPoint(78, 30), 26);
 
-    PlacedLabel(this, QStringLiteral("Label3"), QStringLiteral("for Windows 8/7/Vista/XP/Server"),
-                QRect(20, 110, 250, 18));
-    PlacedLabel(this, QStringLiteral("Label4"), QStringLiteral("Version 9.27  (Build 8007)"),
-                QRect(20, 150, 250, 18));
+    QLabel* platform =
+        PlacedLabel(this, QStringLiteral("Label3"), QLatin1String(PlatformText), QRect(20, 110, 250, 18));
+    platform->setWordWrap(true);
+    platform->setFixedWidth(250);
+    platform->setFixedHeight(qMax(18, platform->heightForWidth(250)));
+    PlacedLabel(this, QStringLiteral("Label4"), versionText(), QRect(20, 150, 250, 18));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setGeometry(99, 236, 90, 28);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TAbout::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (parent)
-        move(parent->geometry().center() - rect().center());
+    CentreOnParent(this, parent);
 }
 
-void TAbout::Button1Click()
-{
-    accept();
-}
-
-} // namespace pagewarden
+} // namespace parlomat::observer
