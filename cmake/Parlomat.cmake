@@ -21,6 +21,25 @@ function(parlomat_add_qtest)
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=qt.qpa.*=false;PARLOMAT_KEYRING=off;${T_ENV}")
+    parlomat_sanitizer_environment(${T_NAME})
+endfunction()
+
+# In a sanitizer build, a test and every program it starts run with the
+# sanitizers' options. Chromium inside Qt WebEngine keeps its caches alive to
+# the end of the process by design, so tests labelled "webengine" (those that
+# load it, themselves or through a program they start) run without leak
+# detection; every other test has it on.
+function(parlomat_sanitizer_environment test)
+    if(NOT PARLOMAT_SANITIZE)
+        return()
+    endif()
+    get_test_property(${test} LABELS labels)
+    set(asan ${PARLOMAT_ASAN_OPTIONS})
+    if("webengine" IN_LIST labels)
+        string(REPLACE "detect_leaks=1" "detect_leaks=0" asan "${asan}")
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+        "ASAN_OPTIONS=${asan}" "UBSAN_OPTIONS=${PARLOMAT_UBSAN_OPTIONS}" "LSAN_OPTIONS=${PARLOMAT_LSAN_OPTIONS}")
 endfunction()
 
 # parlomat_program(NAME name SOURCES ... LIBS ...): a thin program in the shared output folder.
