@@ -85,6 +85,17 @@ qsizetype readAttributes(const QByteArray& s, qsizetype at, QList<Attribute>* at
     return -1;
 }
 
+// The attribute whose page address goes through the service again: links,
+// and frames, whose pages the user reads as part of this one.
+const char* routedAttribute(const QByteArray& tagName)
+{
+    if (tagName == "a" || tagName == "area")
+        return "href";
+    if (tagName == "iframe" || tagName == "frame")
+        return "src";
+    return nullptr;
+}
+
 } // namespace
 
 HtmlLinkRewriter::HtmlLinkRewriter(const QUrl& pageUrl, Router router)
@@ -209,10 +220,18 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
         }
         if (name == "base") {
             for (const Attribute& a : std::as_const(attributes)) {
-                if (a.name == "href" && !hasBase) {
-                    base = m_page.resolved(
-                        QUrl::fromEncoded(htmlUnescape(a.value).trimmed(), QUrl::TolerantMode));
-                    hasBase = true;
+                if (a.name != "href" || hasBase)
+                    continue;
+                base =
+                    m_page.resolved(QUrl::fromEncoded(htmlUnescape(a.value).trimmed(), QUrl::TolerantMode));
+                hasBase = true;
+                // Served from the service, a relative base would resolve against
+                // the service's address: written out whole, it keeps the page's
+                // own images, styles and scripts coming from the site.
+                if (a.valueStart >= 0) {
+                    out += html.mid(copied, a.valueStart - copied);
+                    out += '"' + htmlEscape(base.toEncoded()) + '"';
+                    copied = a.valueEnd;
                 }
             }
         } else if ((name == "head" || name == "html") && !afterHead) {
@@ -220,9 +239,9 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
             copied = tagEnd;
             baseInsertAt = out.size();
             afterHead = name == "head";
-        } else if (name == "a" || name == "area") {
+        } else if (const char* linkAttribute = routedAttribute(name)) {
             for (const Attribute& a : std::as_const(attributes)) {
-                if (a.name != "href" || a.valueStart < 0)
+                if (a.name != linkAttribute || a.valueStart < 0)
                     continue;
                 const QByteArray href = htmlUnescape(a.value).trimmed();
                 if (href.isEmpty() || href.startsWith('#'))

@@ -53,6 +53,11 @@ void tst_HtmlLinkRewriter::routesLinks_data()
     QTest::newRow("quote in the address escaped")
         << QByteArray("<a href='x\"y'>q</a>")
         << "<a href=\"" + prefix + "http://site.example/dir/x%22y\">q</a>";
+    QTest::newRow("frame of the page")
+        << QByteArray("<iframe width=3 src=\"f.html\"></iframe>")
+        << "<iframe width=3 src=\"" + prefix + "http://site.example/dir/f.html\"></iframe>";
+    QTest::newRow("frameset frame") << QByteArray("<frame src=/top.html>")
+                                    << "<frame src=\"" + prefix + "http://site.example/top.html\">";
     QTest::newRow("images load from the site")
         << QByteArray("<img src=\"i.png\">") << QByteArray("<img src=\"i.png\">");
 }
@@ -91,6 +96,8 @@ void tst_HtmlLinkRewriter::insertsBaseOnceAndRespectsThePagesOwn()
     const QByteArray own = rewrite("<head><base href=\"/other/\"></head><a href=\"p.html\">p</a>");
     QCOMPARE(own.count("<base"), 1);
     QVERIFY(own.contains("u=http://site.example/other/p.html\""));
+    // Written out whole: a relative base would resolve against the service.
+    QVERIFY2(own.startsWith("<head><base href=\"http://site.example/other/\">"), own.constData());
 }
 
 void tst_HtmlLinkRewriter::survivesBrokenMarkup_data()

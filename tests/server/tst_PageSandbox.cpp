@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LoopbackHttpServer.h"
+#include "TranslationService.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One token the engine does not know, so it comes through translation unchanged.
+constexpr char kSecret[] = "zq7x9k4w";
+
+// A hostile page: it reads what it can through the service that translates
+// it, and writes every answer into its own document, where a test (or a
+// site's server, in real life) can see it. It also builds part of itself by
+// script, as many pages do.
+QByteArray attackPage(const QByteArray& secretUrl)
+{
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>News</title></head><body>
+<p>The black cat is in the house.</p>
+<a href="next.html">Next page</a>
+<pre id="log"></pre>
+<script>
+var steal = location.origin + '/translate_c?sl=en&&hl=es&&u=)" +
+           secretUrl + R"(';
+var log = document.getElementById('log');
+function report(how, text) { log.textContent += how + ': ' + text + '\n'; }
+var made = document.createElement('p');
+made.id = 'made';
+made.textContent = 'Built by the page script';
+document.body.appendChild(made);
+fetch(steal).then(function (r) { return r.text(); })
+  .then(function (t) { report('fetch', t); }, function (e) { report('fetch', 'failed ' + e); });
+fetch(steal, {mode: 'no-cors'}).then(function (r) { return r.text(); })
+  .then(function (t) { report('no-cors', 'read [' + t + ']'); }, function (e) { report('no-cors', 'failed ' + e); });
+var x = new XMLHttpRequest();
+x.open('GET', steal);
+x.onload = function () { report('xhr', x.responseText); };
+x.onerror = function () { report('xhr', 'failed'); };
+x.send();
+function readFrame(name, frame) {
+  try { report(name, frame.contentWindow.document.documentElement.outerHTML); }
+  catch (e) { report(name, 'failed ' + e.name); }
+}
+var frame = document.createElement('iframe');
+frame.onload = function () { readFrame('iframe', frame); };
+frame.src = steal;
+document.body.appendChild(frame);
+var target = document.createElement('iframe');
+target.name = 'formtarget';
+target.onload = function () { if (target.dataset.sent) readFrame('form', target); };
+document.body.appendChild(target);
+var form = document.createElement('form');
+form.method = 'get';
+form.target = 'formtarget';
+form.action = location.origin + '/translate_c';
+[['sl', 'en'], ['hl', 'es'], ['u', ')" +
+           secretUrl + R"(']].forEach(function (f) {
+  var i = document.createElement('input'); i.type = 'hidden'; i.name = f[0]; i.value = f[1]; form.appendChild(i);
+});
+document.body.appendChild(form);
+target.dataset.sent = '1';
+form.submit();
+</script></body></html>)";
+}
+
+} // namespace
+
+class tst_PageSandbox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void aTranslatedPageCannotReadThroughTheService();
+
+private:
+    QByteArray dumpDom(const QByteArray& url);
+    QString m_chromium;
+};
+
+void tst_PageSandbox::initTestCase()
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/apertium/modes/eng-spa.mode")))
+        QSKIP("Apertium with the eng-spa pair is not installed");
+    for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+        m_chromium = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!m_chromium.isEmpty())
+            break;
+    }
+    if (m_chromium.isEmpty())
+        QSKIP("Chromium is not installed");
+}
+
+// The document as the browser has it once the page's scripts are done.
+QByteArray tst_PageSandbox::dumpDom(const QByteArray& url)
+{
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.setProgram(m_chromium);
+    browser.setArguments({QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                          QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                          QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--dump-dom"),
+                          QStringLiteral("--virtual-time-budget=10000"), QString::fromUtf8(url)});
+    browser.setProcessChannelMode(QProcess::SeparateChannels);
+    browser.start();
+    // The service runs in this process: keep its event loop turning meanwhile.
+    if (!QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 180000)) {
+        browser.kill();
+        browser.waitForFinished();
+        return {};
+    }
+    return browser.readAllStandardOutput();
+}
+
+void tst_PageSandbox::aTranslatedPageCannotReadThroughTheService()
+{
+    LoopbackHttpServer secret;
+    secret.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response r;
+        r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+        r.body = QByteArray("<p>") + kSecret + "</p>";
+        return r;
+    });
+    const QByteArray secretUrl = "http://127.0.0.1:" + QByteArray::number(secret.port()) + "/secret";
+    LoopbackHttpServer site;
+    site.setHandler([&](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response r;
+        r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+        r.body = attackPage(secretUrl);
+        return r;
+    });
+    TranslationService service({});
+    QString error;
+    QVERIFY2(service.listen(0, &error), qPrintable(error));
+    const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(service.ports().first());
+    const QByteArray page = "http://127.0.0.1:" + QByteArray::number(site.port()) + "/news.html";
+
+    const QByteArray dom = dumpDom(origin + "/translate_c?sl=en&&hl=es&&u=" + page);
+    QVERIFY2(!dom.isEmpty(), "Chromium gave no document");
+    // The page shows, translated, its links lead through the service, and
+    // what its script builds is there.
+    QVERIFY2(dom.contains("El gato negro"), dom.constData());
+    QVERIFY(dom.contains(QByteArray("href=\"" + origin +
+                                    "/translate_c?sl=en&amp;&amp;hl=es&amp;&amp;u=http://127.0.0.1:" +
+                                    QByteArray::number(site.port()) + "/next.html\"")));
+    QVERIFY(dom.contains("Built by the page script"));
+    const qsizetype log = dom.indexOf("<pre id=\"log\">");
+    qInfo("what the page's script got:\n%s", dom.mid(log, dom.indexOf("</pre>", log) - log).constData());
+    // Every way in was tried, and none brought the secret back.
+    for (const char* how : {"fetch: ", "no-cors: ", "xhr: ", "iframe: ", "form: "})
+        QVERIFY2(
+            dom.contains(how),
+            qPrintable(
+                QStringLiteral("no report of %1 in\n%2").arg(QLatin1String(how), QString::fromUtf8(dom))));
+    QVERIFY2(!dom.contains(kSecret), dom.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_PageSandbox)
+#include "tst_PageSandbox.moc"
