@@ -75,6 +75,7 @@ class tst_PageSandbox : public QObject
 private slots:
     void initTestCase();
     void aTranslatedPageCannotReadThroughTheService();
+    void aSearchFormOfATranslatedPageComesBackTranslated();
 
 private:
     QByteArray dumpDom(const QByteArray& url);
@@ -109,7 +110,7 @@ QByteArray tst_PageSandbox::dumpDom(const QByteArray& url)
     browser.setProcessChannelMode(QProcess::SeparateChannels);
     browser.start();
     // The service runs in this process: keep its event loop turning meanwhile.
-    if (!QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 180000)) {
+    if (!QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 120000)) {
         browser.kill();
         browser.waitForFinished();
         return {};
@@ -158,6 +159,37 @@ void tst_PageSandbox::aTranslatedPageCannotReadThroughTheService()
             qPrintable(
                 QStringLiteral("no report of %1 in\n%2").arg(QLatin1String(how), QString::fromUtf8(dom))));
     QVERIFY2(!dom.contains(kSecret), dom.constData());
+}
+
+void tst_PageSandbox::aSearchFormOfATranslatedPageComesBackTranslated()
+{
+    // The page's script sends its form as a user would, from the sandbox.
+    LoopbackHttpServer site;
+    site.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response r;
+        r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+        if (request.target.startsWith("/find/search?"))
+            r.body = "<html><body><p>The black cat is in the house.</p></body></html>";
+        else
+            r.body = "<html><body><form action=\"search?stale=1\"><input name=\"q\" value=\"cat &amp; dog\">"
+                     "<input name=\"n\" value=\"2\"></form><script>document.forms[0].submit();</script>"
+                     "</body></html>";
+        return r;
+    });
+    TranslationService service({});
+    QString error;
+    QVERIFY2(service.listen(0, &error), qPrintable(error));
+    const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(service.ports().first());
+    const QByteArray page = "http://127.0.0.1:" + QByteArray::number(site.port()) + "/find/form.html";
+
+    const QByteArray dom = dumpDom(origin + "/translate_c?sl=en&&hl=es&&u=" + page);
+    QStringList targets;
+    for (const LoopbackHttpServer::Request& r : std::as_const(site.requests))
+        targets.append(QString::fromLatin1(r.target));
+    QVERIFY2(dom.contains("El gato negro"),
+             qPrintable(targets.join(u' ') + QLatin1Char('\n') + QString::fromUtf8(dom)));
+    QVERIFY2(targets.contains(QStringLiteral("/find/search?q=cat+%26+dog&n=2")),
+             qPrintable(targets.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(tst_PageSandbox)
