@@ -86,9 +86,12 @@ void PageFetcher::finish(const std::shared_ptr<Fetch>& f, Result result)
         result.body.clear();
     }
     m_running.removeOne(f);
-    // The manager may still be delivering the reply's signals: let it go later.
+    // We may be inside a signal of the reply or of the deadline timer: the
+    // manager and the timer go once control is back in the event loop.
     if (f->network)
         f->network.release()->deleteLater();
+    QMetaObject::invokeMethod(
+        this, [keep = f] {}, Qt::QueuedConnection);
     f->done(result);
 }
 
