@@ -17,6 +17,8 @@ packages=(
   # test peers and benchmark references
   dictd dictfmt dict dict-freedict-eng-fra tinyproxy chromium libreoffice-writer-nogui apertium-apy
   xvfb xauth poppler-utils dbus gnome-keyring libsecret-1-0
+  # server tests: compressed pages built in the test
+  zlib1g-dev
   # package checks
   dpkg-dev desktop-file-utils appstream lintian python3 procps
 )

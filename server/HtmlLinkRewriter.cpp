@@ -1,6 +1,7 @@
 #include "HtmlLinkRewriter.h"
 
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -83,6 +84,105 @@ qsizetype readAttributes(const QByteArray& s, qsizetype at, QList<Attribute>* at
         attributes->append(a);
     }
     return -1;
+}
+
+// The attribute whose page address goes through the service again: links,
+// and frames, whose pages the user reads as part of this one.
+const char* routedAttribute(const QByteArray& tagName)
+{
+    if (tagName == "a" || tagName == "area")
+        return "href";
+    if (tagName == "iframe" || tagName == "frame")
+        return "src";
+    return nullptr;
+}
+
+QByteArray hiddenInputs(const QByteArray& query, const QByteArray& lastValue)
+{
+    QByteArray out;
+    const QList<QByteArray> items = query.split('&');
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        QByteArray item = items.at(k);
+        if (item.isEmpty())
+            continue;
+        item.replace('+', ' ');
+        const qsizetype eq = item.indexOf('=');
+        const QByteArray name = QByteArray::fromPercentEncoding(eq < 0 ? item : item.left(eq));
+        QByteArray value = eq < 0 ? QByteArray() : QByteArray::fromPercentEncoding(item.mid(eq + 1));
+        if (k == items.size() - 1 && !lastValue.isNull())
+            value = lastValue;
+        out += "<input type=\"hidden\" name=\"" + HtmlLinkRewriter::htmlEscape(name) + "\" value=\"" +
+               HtmlLinkRewriter::htmlEscape(value) + "\">";
+    }
+    return out;
+}
+
+// A GET form replaces the query of its action with its fields, so it cannot
+// point at a routed address as a link does. It points at the service's form
+// instead and carries the form's fixed keys as hidden fields: first the
+// keys before the page address, ending with the page key whose value is the
+// action and "?", so that the form's own fields follow as the page's query;
+// then, at the form's end, any keys the form has after the page address.
+struct RoutedForm
+{
+    QByteArray action;
+    QByteArray leading;
+    QByteArray trailing;
+};
+
+std::optional<RoutedForm> routeForm(const QByteArray& routed, const QByteArray& page)
+{
+    const qsizetype at = routed.lastIndexOf(page);
+    if (at < 0)
+        return std::nullopt;
+    const QByteArray prefix = routed.left(at);
+    const qsizetype q = prefix.indexOf('?');
+    if (q < 0 || !prefix.endsWith('='))
+        return std::nullopt;
+    RoutedForm form;
+    form.action = prefix.left(q);
+    form.leading = hiddenInputs(prefix.mid(q + 1), page + '?');
+    form.trailing = hiddenInputs(routed.mid(at + page.size()), QByteArray());
+    return form;
+}
+
+void rewriteForm(const QByteArray& html, const QList<Attribute>& attributes, qsizetype tagEnd,
+                 const QUrl& base, const QUrl& pageUrl, const HtmlLinkRewriter::Router& router,
+                 QByteArray* out, qsizetype* copied, QByteArray* formEnd)
+{
+    // Posted forms go to the site itself: the service only fetches pages.
+    const Attribute* action = nullptr;
+    for (const Attribute& a : attributes) {
+        if (a.name == "method" && HtmlLinkRewriter::htmlUnescape(a.value).trimmed().toLower() != "get")
+            return;
+        if (a.name == "action" && !action)
+            action = &a;
+    }
+    // Without an action a form goes to its own page, which here is the site's.
+    const QByteArray href = action ? HtmlLinkRewriter::htmlUnescape(action->value).trimmed() : QByteArray();
+    QUrl target = href.isEmpty() ? pageUrl : base.resolved(QUrl::fromEncoded(href, QUrl::TolerantMode));
+    const QString scheme = target.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    target.setQuery(QString());
+    target.setFragment(QString());
+    const QByteArray page = target.toEncoded();
+    const std::optional<RoutedForm> form = routeForm(router(target), page);
+    if (!form)
+        return;
+    const QByteArray newAction = '"' + HtmlLinkRewriter::htmlEscape(form->action) + '"';
+    if (action && action->valueStart >= 0) {
+        *out += html.mid(*copied, action->valueStart - *copied);
+        *out += newAction;
+        *copied = action->valueEnd;
+        *out += html.mid(*copied, tagEnd - *copied);
+    } else {
+        *out += html.mid(*copied, tagEnd - 1 - *copied);
+        *out += " action=" + newAction + '>';
+    }
+    *copied = tagEnd;
+    *out += form->leading;
+    *formEnd = form->trailing;
 }
 
 } // namespace
@@ -175,6 +275,7 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
     bool hasBase = false;
     qsizetype baseInsertAt = -1; // in `out`: after <head> or <html>
     bool afterHead = false;
+    QByteArray formEnd; // hidden fields due before the open form's end
     const qsizetype n = html.size();
     qsizetype copied = 0;
     qsizetype i = 0;
@@ -192,6 +293,12 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
         while (nameEnd < n && (std::isalnum(uchar(html[nameEnd])) || html[nameEnd] == '-'))
             ++nameEnd;
         if (nameEnd == p) {
+            if (!formEnd.isEmpty() && startsWithNoCase(html, lt, "</form")) {
+                out += html.mid(copied, lt - copied);
+                out += formEnd;
+                copied = lt;
+                formEnd.clear();
+            }
             i = lt + 1;
             continue;
         }
@@ -209,10 +316,18 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
         }
         if (name == "base") {
             for (const Attribute& a : std::as_const(attributes)) {
-                if (a.name == "href" && !hasBase) {
-                    base = m_page.resolved(
-                        QUrl::fromEncoded(htmlUnescape(a.value).trimmed(), QUrl::TolerantMode));
-                    hasBase = true;
+                if (a.name != "href" || hasBase)
+                    continue;
+                base =
+                    m_page.resolved(QUrl::fromEncoded(htmlUnescape(a.value).trimmed(), QUrl::TolerantMode));
+                hasBase = true;
+                // Served from the service, a relative base would resolve against
+                // the service's address: written out whole, it keeps the page's
+                // own images, styles and scripts coming from the site.
+                if (a.valueStart >= 0) {
+                    out += html.mid(copied, a.valueStart - copied);
+                    out += '"' + htmlEscape(base.toEncoded()) + '"';
+                    copied = a.valueEnd;
                 }
             }
         } else if ((name == "head" || name == "html") && !afterHead) {
@@ -220,9 +335,11 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
             copied = tagEnd;
             baseInsertAt = out.size();
             afterHead = name == "head";
-        } else if (name == "a" || name == "area") {
+        } else if (name == "form") {
+            rewriteForm(html, attributes, tagEnd, base, m_page, m_router, &out, &copied, &formEnd);
+        } else if (const char* linkAttribute = routedAttribute(name)) {
             for (const Attribute& a : std::as_const(attributes)) {
-                if (a.name != "href" || a.valueStart < 0)
+                if (a.name != linkAttribute || a.valueStart < 0)
                     continue;
                 const QByteArray href = htmlUnescape(a.value).trimmed();
                 if (href.isEmpty() || href.startsWith('#'))
@@ -239,6 +356,7 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
         i = tagEnd;
     }
     out += html.mid(copied);
+    out += formEnd;
     if (!hasBase) {
         const QByteArray tag = "<base href=\"" + htmlEscape(m_page.toEncoded()) + "\">";
         out.insert(baseInsertAt < 0 ? 0 : baseInsertAt, tag);

@@ -9,8 +9,8 @@
 // a <base> pointing at the original page lets relative images, styles and
 // scripts load from the site itself, and the href of every <a> and <area> is
 // replaced by the address that sends the linked page through translation
-// again. Scripts, styles and comments are passed over untouched, and every
-// byte outside the rewritten attributes is kept.
+// again; so are the pages of frames and the targets of forms sent with GET. Scripts, styles and comments are
+// passed over untouched, and every byte outside the rewritten attributes is kept.
 class HtmlLinkRewriter
 {
 public:

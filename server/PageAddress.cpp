@@ -162,8 +162,18 @@ void PageAddress::setPage(const QByteArray& raw)
 {
     QByteArray page = raw.trimmed();
     // A page address sent fully encoded ("http%3A%2F%2F...") is decoded once.
-    if (page.toLower().startsWith("http%3a") || page.toLower().startsWith("https%3a"))
-        page = QByteArray::fromPercentEncoding(page);
+    // A form of a translated page sends its action that way, ending in "?",
+    // and its own fields after it: they are the page's query, already encoded.
+    if (page.toLower().startsWith("http%3a") || page.toLower().startsWith("https%3a")) {
+        const qsizetype amp = page.indexOf('&');
+        const QByteArray address = QByteArray::fromPercentEncoding(amp < 0 ? page : page.left(amp));
+        if (amp < 0)
+            page = address;
+        else if (address.endsWith('?'))
+            page = address + page.mid(amp + 1);
+        else
+            page = address + page.mid(amp);
+    }
     if (page.isEmpty()) {
         m_error = QStringLiteral("no page address given");
         return;

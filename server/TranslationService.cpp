@@ -6,6 +6,8 @@
 #include "LanguageCodes.h"
 #include "PageAddress.h"
 #include "ProcessFilter.h"
+#include "server/InlineBoundaries.h"
+#include "server/PageIsolation.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -152,6 +154,11 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
         respond(HttpResponse::error(421, QStringLiteral("This service answers only requests to 127.0.0.1")));
         return;
     }
+    if (QString refusal;
+        !parlomat::server::PageIsolation::admits(request.http, serviceOrigin(request), &refusal)) {
+        respond(HttpResponse::error(403, refusal));
+        return;
+    }
     if (path == "/translate") {
         if (method == "POST")
             handleText(request.http.body, std::move(respond));
@@ -252,8 +259,14 @@ HttpResponse TranslationService::engineError(const TranslationEngine::Result& r)
 }
 
 void TranslationService::handlePage(const HttpServer::Request& request, const PageAddress& address,
-                                    HttpServer::Responder respond)
+                                    HttpServer::Responder respondPlain)
 {
+    // Error pages too: nothing served at a page address may share an origin.
+    const HttpServer::Responder respond = [respondPlain = std::move(respondPlain)](const HttpResponse& r) {
+        HttpResponse isolated = r;
+        parlomat::server::PageIsolation::isolate(isolated);
+        respondPlain(isolated);
+    };
     if (!address.isValid()) {
         respond(errorPage(400, address.error(), {}));
         return;
@@ -327,7 +340,6 @@ void TranslationService::translatePage(const HttpServer::Request& request, const
     const QByteArray html = pageAsUtf8(page.body, page.contentType);
     const QUrl finalUrl = page.finalUrl;
     const QByteArray origin = serviceOrigin(request);
-    const int filterTimeout = m_options.filterTimeoutMs;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QPointer<TranslationService> self(this);
@@ -336,8 +348,11 @@ void TranslationService::translatePage(const HttpServer::Request& request, const
         const double translateMs = msSince(*clock);
         QElapsedTimer rewriteClock;
         rewriteClock.start();
-        HtmlLinkRewriter rewriter(
-            finalUrl, [&](const QUrl& target) { return origin + address.routedTarget(target.toEncoded()); });
+        // The explicit return type matters: with QT_USE_QSTRINGBUILDER a deduced
+        // one would be a builder referring to the temporary routed target.
+        HtmlLinkRewriter rewriter(finalUrl, [&](const QUrl& target) -> QByteArray {
+            return origin + address.routedTarget(target.toEncoded());
+        });
         HttpResponse r = HttpResponse::text(rewriter.rewrite(translated), "text/html; charset=utf-8");
         r.headers.append(qMakePair(QByteArray("Server-Timing"),
                                    serverTiming(fetchMs, translateMs, msSince(rewriteClock))));
@@ -348,8 +363,9 @@ void TranslationService::translatePage(const HttpServer::Request& request, const
         return;
     }
     const QStringList format{QStringLiteral("-f"), QStringLiteral("html"), QStringLiteral("-d"), stateDir};
-    ProcessFilter::run(
-        this, QStringLiteral("tf-extract"), format, html, filterTimeout,
+    auto boundaries = std::make_shared<parlomat::server::InlineBoundaries>();
+    runPageFilter(
+        QStringLiteral("tf-extract"), format, html,
         [=](bool ok, const QByteArray& stream, const QString& error) {
             if (!self)
                 return;
@@ -358,28 +374,55 @@ void TranslationService::translatePage(const HttpServer::Request& request, const
                     errorPage(500, QStringLiteral("Cannot read the page's text: %1").arg(error), finalUrl));
                 return;
             }
-            self->m_engine.translate(route, stream, [=](const TranslationEngine::Result& r) {
-                if (!self)
-                    return;
-                if (r.status != TranslationEngine::Status::Ok) {
-                    const HttpResponse e = engineError(r);
-                    respond(errorPage(e.status, QString::fromUtf8(e.reason), finalUrl));
-                    return;
-                }
-                ProcessFilter::run(
-                    self, QStringLiteral("tf-inject"), format, r.output, filterTimeout,
-                    [=](bool ok, const QByteArray& translated, const QString& error) {
-                        // The state folder goes when the last copy of `state` does.
-                        Q_UNUSED(state);
-                        if (!ok) {
-                            respond(errorPage(500, QStringLiteral("Cannot rebuild the page: %1").arg(error),
-                                              finalUrl));
-                            return;
-                        }
-                        finishPage(translated);
-                    });
-            });
+            self->m_engine.translate(
+                route, boundaries->separate(stream), [=](const TranslationEngine::Result& r) {
+                    if (!self)
+                        return;
+                    if (r.status != TranslationEngine::Status::Ok) {
+                        const HttpResponse e = engineError(r);
+                        respond(errorPage(e.status, QString::fromUtf8(e.reason), finalUrl));
+                        return;
+                    }
+                    self->runPageFilter(
+                        QStringLiteral("tf-inject"), format, boundaries->rejoin(r.output),
+                        [=](bool ok, const QByteArray& translated, const QString& error) {
+                            // The state folder goes when the last copy of `state` does.
+                            Q_UNUSED(state);
+                            if (!ok) {
+                                respond(errorPage(
+                                    500, QStringLiteral("Cannot rebuild the page: %1").arg(error), finalUrl));
+                                return;
+                            }
+                            finishPage(translated);
+                        });
+                });
         });
+}
+
+// Each run of the page filters takes a core for as long as the page is big;
+// past the bound, pages wait their turn instead of starving the engine.
+void TranslationService::runPageFilter(const QString& program, const QStringList& arguments,
+                                       const QByteArray& input, ProcessFilter::Callback done)
+{
+    QPointer<TranslationService> self(this);
+    auto start = [self, program, arguments, input, done] {
+        if (!self)
+            return;
+        ++self->m_pageFiltersRunning;
+        ProcessFilter::run(self, program, arguments, input, self->m_options.filterTimeoutMs,
+                           [self, done](bool ok, const QByteArray& output, const QString& error) {
+                               if (self) {
+                                   --self->m_pageFiltersRunning;
+                                   if (!self->m_pageFiltersWaiting.isEmpty())
+                                       self->m_pageFiltersWaiting.takeFirst()();
+                               }
+                               done(ok, output, error);
+                           });
+    };
+    if (m_pageFiltersRunning < qMax(1, m_options.maxPageFilters))
+        start();
+    else
+        m_pageFiltersWaiting.append(start);
 }
 
 HttpResponse TranslationService::errorPage(int status, const QString& reason, const QUrl& page)

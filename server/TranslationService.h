@@ -3,6 +3,7 @@
 #include "HttpServer.h"
 #include "ModeCatalog.h"
 #include "PageFetcher.h"
+#include "ProcessFilter.h"
 #include "TranslationEngine.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@ public:
         TranslationEngine::Options engine;
         PageFetcher::Options fetch;
         int filterTimeoutMs = 60000;
+        int maxPageFilters = 2; // tf-extract and tf-inject runs at once
     };
 
     explicit TranslationService(const Options& options, QObject* parent = nullptr);
@@ -52,6 +54,8 @@ private:
                        HttpServer::Responder respond);
     void translatePlainPage(const PageAddress& address, const ModeCatalog::Route& route,
                             const PageFetcher::Result& page, HttpServer::Responder respond);
+    void runPageFilter(const QString& program, const QStringList& arguments, const QByteArray& input,
+                       ProcessFilter::Callback done);
     HttpResponse homePage() const;
     static HttpResponse errorPage(int status, const QString& reason, const QUrl& page);
     static HttpResponse engineError(const TranslationEngine::Result& result);
@@ -61,4 +65,6 @@ private:
     TranslationEngine m_engine;
     PageFetcher m_fetcher;
     HttpServer m_http;
+    int m_pageFiltersRunning = 0;
+    QList<std::function<void()>> m_pageFiltersWaiting;
 };

@@ -25,6 +25,8 @@ private slots:
     void routesLinks();
     void leavesScriptsStylesAndCommentsAlone();
     void insertsBaseOnceAndRespectsThePagesOwn();
+    void routesFormsSentWithGet_data();
+    void routesFormsSentWithGet();
     void survivesBrokenMarkup_data();
     void survivesBrokenMarkup();
 };
@@ -53,6 +55,11 @@ void tst_HtmlLinkRewriter::routesLinks_data()
     QTest::newRow("quote in the address escaped")
         << QByteArray("<a href='x\"y'>q</a>")
         << "<a href=\"" + prefix + "http://site.example/dir/x%22y\">q</a>";
+    QTest::newRow("frame of the page")
+        << QByteArray("<iframe width=3 src=\"f.html\"></iframe>")
+        << "<iframe width=3 src=\"" + prefix + "http://site.example/dir/f.html\"></iframe>";
+    QTest::newRow("frameset frame") << QByteArray("<frame src=/top.html>")
+                                    << "<frame src=\"" + prefix + "http://site.example/top.html\">";
     QTest::newRow("images load from the site")
         << QByteArray("<img src=\"i.png\">") << QByteArray("<img src=\"i.png\">");
 }
@@ -91,6 +98,55 @@ void tst_HtmlLinkRewriter::insertsBaseOnceAndRespectsThePagesOwn()
     const QByteArray own = rewrite("<head><base href=\"/other/\"></head><a href=\"p.html\">p</a>");
     QCOMPARE(own.count("<base"), 1);
     QVERIFY(own.contains("u=http://site.example/other/p.html\""));
+    // Written out whole: a relative base would resolve against the service.
+    QVERIFY2(own.startsWith("<head><base href=\"http://site.example/other/\">"), own.constData());
+}
+
+void tst_HtmlLinkRewriter::routesFormsSentWithGet_data()
+{
+    // The browser replaces an action's query with the form's fields, so the
+    // form's fixed keys travel as hidden fields, the page key last.
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("withTail");
+    auto hidden = [](const char* name, const char* value) -> QByteArray {
+        return "<input type=\"hidden\" name=\"" + QByteArray(name) + "\" value=\"" + value + "\">";
+    };
+    const QByteArray fields = hidden("sl", "en") + hidden("hl", "es");
+    QTest::newRow("search form") << QByteArray("<form action=\"/search?old=1#x\"><input name=q></form>")
+                                 << "<form action=\"http://127.0.0.1:9/translate_c\">" + fields +
+                                        hidden("u", "http://site.example/search?") + "<input name=q></form>"
+                                 << false;
+    QTest::newRow("no action: the page itself")
+        << QByteArray("<FORM method=GET><input name=q></FORM>")
+        << "<FORM method=GET action=\"http://127.0.0.1:9/translate_c\">" + fields +
+               hidden("u", "http://site.example/dir/page.html?") + "<input name=q></FORM>"
+        << false;
+    QTest::newRow("posted form goes to the site")
+        << QByteArray("<form method=post action=\"/login\"><input name=u></form>")
+        << QByteArray("<form method=post action=\"/login\"><input name=u></form>") << false;
+    QTest::newRow("mail form untouched") << QByteArray("<form action=\"mailto:a@b\"></form>")
+                                         << QByteArray("<form action=\"mailto:a@b\"></form>") << false;
+    QTest::newRow("keys after the page go last")
+        << QByteArray("<form action=\"s\"><input name=q></form>")
+        << "<form action=\"http://127.0.0.1:9/tr\">" + hidden("lp", "en_es") +
+               hidden("url", "http://site.example/dir/s?") + "<input name=q>" + hidden("doit", "done") +
+               hidden("tt", "url") + hidden("urltext", "") + "</form>"
+        << true;
+}
+
+void tst_HtmlLinkRewriter::routesFormsSentWithGet()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, withTail);
+    const HtmlLinkRewriter::Router tail = [](const QUrl& target) -> QByteArray {
+        return "http://127.0.0.1:9/tr?lp=en_es&&url=" + target.toEncoded() + "&&doit=done&&tt=url&&urltext=";
+    };
+    const QUrl page(QStringLiteral("http://site.example/dir/page.html"));
+    const QByteArray out =
+        withTail ? HtmlLinkRewriter(page, tail).rewrite(html) : HtmlLinkRewriter(page, route).rewrite(html);
+    QCOMPARE(out, "<base href=\"http://site.example/dir/page.html\">" + expected);
 }
 
 void tst_HtmlLinkRewriter::survivesBrokenMarkup_data()

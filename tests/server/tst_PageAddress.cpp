@@ -57,6 +57,25 @@ void tst_PageAddress::parsesEveryForm_data()
         << QByteArray("/translate_c?sl=en&&hl=es&&u=http%3A%2F%2Fh%2Fa%3Fb%3D1") << 5 << "en"
         << "es"
         << "http://h/a?b=1";
+    // A GET form of a translated page: its action encoded, its fields after it.
+    QTest::newRow("5 sent by a page's form")
+        << QByteArray("/translate_c?sl=en&hl=es&u=http%3A%2F%2Fh%2Fsearch%3F&q=black+cat+%26+dog&n=1") << 5
+        << "en"
+        << "es"
+        << "http://h/search?q=black+cat+%26+dog&n=1";
+    QTest::newRow("2 sent by a page's form, tail last")
+        << QByteArray("/tr?lp=en_es&url=http%3A%2F%2Fh%2Fs%3F&q=x&doit=done&tt=url&urltext=") << 2 << "en"
+        << "es"
+        << "http://h/s?q=x";
+    QTest::newRow("1 sent by a page's form, pair last")
+        << QByteArray("/systran/cgi?partner=demo-SystranSoft&f=32&urltext=http%3A%2F%2Fh%2Fs%3F&q=x&lp=es_en")
+        << 1 << "es"
+        << "en"
+        << "http://h/s?q=x";
+    QTest::newRow("form without fields")
+        << QByteArray("/translate_c?sl=en&hl=es&u=http%3A%2F%2Fh%2Fs%3F") << 5 << "en"
+        << "es"
+        << "http://h/s?";
     QTest::newRow("loopback with port, no scheme")
         << QByteArray("/url_b.html?lp=en_es&&url=127.0.0.1:8080/x") << 3 << "en"
         << "es"
