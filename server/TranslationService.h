@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "HttpServer.h"
-#include "ModeCatalog.h"
-#include "PageFetcher.h"
-#include "TranslationEngine.h"
+#include "server/HttpServer.h"
+#include "server/ModeCatalog.h"
+#include "server/PageFetcher.h"
+#include "server/TranslationEngine.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 
+// The page-translation pieces live outside the service's namespace for now.
 class PageAddress;
+
+namespace parlomat::server {
 
 // The suite's local translation service: the text endpoint in the desk's wire
 // format, the list of directions, and the seven page-translation forms, all on
@@ -29,6 +33,7 @@ public:
         qsizetype maxBodyBytes = 1024 * 1024;
         QString modesDir = ModeCatalog::defaultModesDir();
         TranslationEngine::Options engine;
+        HttpServer::Limits http;
         PageFetcher::Options fetch;
         int filterTimeoutMs = 60000;
     };
@@ -62,3 +67,5 @@ private:
     PageFetcher m_fetcher;
     HttpServer m_http;
 };
+
+} // namespace parlomat::server

@@ -1,4 +1,4 @@
-#include "ServiceClient.h"
+#include "tests/server/ServiceClient.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "CleanResponseCopy.h"
-#include "LoopbackHttpServer.h"
-#include "ServiceClient.h"
-#include "TranslationService.h"
+#include "server/TranslationService.h"
+#include "tests/server/CleanResponseCopy.h"
+#include "tests/server/ServiceClient.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTest>
+
+using namespace parlomat::server;
 
 namespace {
 
@@ -29,6 +31,36 @@ QString coldApertium(const QString& mode, const QString& text)
 QPair<QByteArray, QByteArray> header(const char* name, const char* value)
 {
     return {QByteArray(name), QByteArray(value)};
+}
+
+// Many clients at once, each on its own connection (a network manager would
+// send six at a time); the status of each answer, 0 for none.
+QList<int> postAtOnce(quint16 port, const QList<QByteArray>& bodies, int ms = 60000)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    QList<QByteArray> received(bodies.size());
+    for (const QByteArray& body : bodies) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        socket->write("POST /translate HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        sockets.push_back(std::move(socket));
+    }
+    QTest::qWaitFor(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < sockets.size(); ++i) {
+                received[qsizetype(i)] += sockets[i]->readAll();
+                all &= sockets[i]->state() == QAbstractSocket::UnconnectedState;
+            }
+            return all;
+        },
+        ms);
+    QList<int> statuses;
+    for (const QByteArray& answer : received)
+        statuses.append(answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0);
+    return statuses;
 }
 
 QString answerText(const ServiceClient::Reply& r)
@@ -52,6 +84,7 @@ private slots:
     void answersBadRequestsWithAReason();
     void readsFieldNamesFromOptions();
     void answersBusyWhenTheQueueIsFull();
+    void queuesABurstInsteadOfRefusingIt();
     void listsPairs();
     void answersPipelinedRequestsInOrderAndRefusesForeignHosts();
     void answersALongBurstOfPipelinedRequests();
@@ -204,24 +237,40 @@ void tst_TranslationService::readsFieldNamesFromOptions()
 
 void tst_TranslationService::answersBusyWhenTheQueueIsFull()
 {
+    // A second of waiting allowed: a burst worth more is refused at once, the rest served.
     TranslationService::Options options;
-    options.engine.pipeline.queueLimit = 0;
+    options.engine.maxWaitMs = 1000;
     TranslationService service(options);
     QVERIFY(service.listen(0));
+    const QString text = QStringLiteral("The house number is big and the garden is green. ").repeated(20);
+    QList<QByteArray> bodies;
+    for (int i = 0; i < 60; ++i)
+        bodies.append(ServiceClient::form(text + QString::number(i), "en", "es"));
+    const QList<int> statuses = postAtOnce(service.ports().first(), bodies);
+    QVERIFY2(statuses.contains(200), qPrintable(QString::number(statuses.count(200))));
+    QVERIFY(statuses.contains(503));
+    QCOMPARE(statuses.count(200) + statuses.count(503), statuses.size());
+    // A refusal says when to come back.
     ServiceClient client(service.ports().first());
     QList<QNetworkReply*> replies;
-    for (int i = 0; i < 4; ++i)
-        replies.append(
-            client.startPost(ServiceClient::form(QStringLiteral("The house number %1.").arg(i), "en", "es")));
-    QList<int> statuses;
+    for (int i = 0; i < 60; ++i)
+        replies.append(client.startPost(bodies[i]));
     for (QNetworkReply* reply : replies) {
         const ServiceClient::Reply r = ServiceClient::wait(reply);
-        statuses.append(r.status);
         if (r.status == 503)
             QCOMPARE(r.header("retry-after"), QByteArray("1"));
     }
-    QVERIFY2(statuses.contains(200), qPrintable(QString::number(statuses.count(200))));
-    QVERIFY(statuses.contains(503));
+}
+
+void tst_TranslationService::queuesABurstInsteadOfRefusingIt()
+{
+    // Eighty clients at once in one direction: a few seconds of work, within the
+    // default wait, so every one is served and none is told to come back.
+    QList<QByteArray> bodies;
+    for (int i = 0; i < 80; ++i)
+        bodies.append(ServiceClient::form(QStringLiteral("The dog number %1 eats.").arg(i), "en", "es"));
+    const QList<int> statuses = postAtOnce(m_service->ports().first(), bodies);
+    QCOMPARE(statuses.count(200), statuses.size());
 }
 
 void tst_TranslationService::listsPairs()
@@ -270,7 +319,7 @@ void tst_TranslationService::answersALongBurstOfPipelinedRequests()
     socket.connectToHost(QHostAddress::LocalHost, m_service->ports().first());
     QVERIFY(socket.waitForConnected(5000));
     const int count = 3000;
-    socket.write(QByteArray("GET /nowhere HTTP/1.1\r\n\r\n").repeated(count));
+    socket.write(QByteArray("GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").repeated(count));
     QByteArray received;
     QVERIFY(QTest::qWaitFor(
         [&] {
