@@ -49,12 +49,10 @@ void HttpConnection::evict()
 {
     if (m_closing || m_busy)
         return;
-    if (m_parser.inRequest())
-        respond(
-            HttpResponse::error(408, QStringLiteral("Request timed out: the server needed the connection")),
-            false, false);
-    else
-        close();
+    // Said even to a connection that looks idle: its request may be on the way
+    // (HTTP lets a server close an idle connection with a 408).
+    respond(HttpResponse::error(408, QStringLiteral("Request timed out: the server needed the connection")), false,
+            false);
 }
 
 // The deadline runs from a request's first byte, whatever pace the rest comes at.

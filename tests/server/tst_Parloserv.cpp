@@ -89,24 +89,6 @@ bool pairsInstalled(std::initializer_list<const char*> modes)
     return true;
 }
 
-// A raw request and what came back before the server closed (or 20 s passed).
-QByteArray exchange(quint16 port, const QByteArray& request)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write(request);
-    QByteArray received;
-    QTest::qWaitFor(
-        [&] {
-            received += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        20000);
-    return received + socket.readAll();
-}
-
 QByteArray post(const QByteArray& body)
 {
     return "POST /translate HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " +
@@ -267,9 +249,9 @@ void tst_Parloserv::servesOnlyItsOwnUser()
     QCOMPARE(QFileInfo(LocalServiceRecord::folder()).permissions() & 0x0077, QFileDevice::Permissions());
 
     const QByteArray form = "q=dog&sl=en&tl=es";
-    QVERIFY(exchange(myPort, post(form)).startsWith("HTTP/1.1 200 "));
+    QVERIFY(ServiceClient::exchange(myPort, post(form)).startsWith("HTTP/1.1 200 "));
     // Each service turns the other user away, with a reason and without reading the request.
-    const QByteArray refused = exchange(squatted, post(form));
+    const QByteArray refused = ServiceClient::exchange(squatted, post(form));
     QVERIFY2(refused.startsWith("HTTP/1.1 403 ") && refused.contains("only its own user"),
              refused.constData());
     auto curlAs = [&](quint16 port) {
