@@ -101,7 +101,8 @@ Figures load(const Target& target, int clients, int seconds)
         QObject::connect(c.socket.get(), &QTcpSocket::disconnected, c.socket.get(), [&, client] {
             client->received += client->socket->readAll();
             --open;
-            const int status = client->received.startsWith("HTTP/1.") ? client->received.mid(9, 3).toInt() : 0;
+            const int status =
+                client->received.startsWith("HTTP/1.") ? client->received.mid(9, 3).toInt() : 0;
             if (status == 200) {
                 ++f.ok;
                 f.latencies.push_back(double(client->sent.nsecsElapsed()) / 1e6);
@@ -167,14 +168,16 @@ int main(int argc, char* argv[])
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
 
     QProcess service;
-    service.start(QStringLiteral(PARLOMAT_BIN_DIR "/Parloserv"), {QStringLiteral("--port"), QStringLiteral("0")});
+    service.start(QStringLiteral(PARLOMAT_BIN_DIR "/Parloserv"),
+                  {QStringLiteral("--port"), QStringLiteral("0")});
     if (!service.waitForStarted() || !service.waitForReadyRead(30000)) {
         std::fprintf(stderr, "Parloserv did not start\n");
         return 1;
     }
     const QRegularExpressionMatch port =
         QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(service.readLine()));
-    Target parloserv{QStringLiteral("Parloserv"), quint16(port.captured(1).toUInt()), [](int n) {
+    Target parloserv{QStringLiteral("Parloserv"), quint16(port.captured(1).toUInt()),
+                     [](int n) -> QByteArray {
                          return "q=" + QUrl::toPercentEncoding(QString::fromLatin1(kSentences[n % 8])) +
                                 "&sl=en&tl=es&client=parlomat";
                      }};
@@ -186,7 +189,7 @@ int main(int argc, char* argv[])
     const quint16 apyPort = freePort();
     apy.start(QStringLiteral("apertium-apy"),
               {QStringLiteral("-p"), QString::number(apyPort), QStringLiteral("/usr/share/apertium/modes")});
-    Target apyTarget{QStringLiteral("APy"), apyPort, [](int n) {
+    Target apyTarget{QStringLiteral("APy"), apyPort, [](int n) -> QByteArray {
                          return "q=" + QUrl::toPercentEncoding(QString::fromLatin1(kSentences[n % 8])) +
                                 "&langpair=eng%7Cspa&markUnknown=no";
                      }};
@@ -217,8 +220,9 @@ int main(int argc, char* argv[])
             const Figures f = load(*t, clients, seconds);
             const int total = f.ok + f.refused + f.failed;
             std::printf("%-10s %7d %10.1f %9.1f %9.1f %9d %7.1f%% %7.1f%%\n", qPrintable(t->name), clients,
-                        double(f.ok) / seconds, percentile(f.latencies, 0.5), percentile(f.latencies, 0.99), total,
-                        total ? 100.0 * f.refused / total : 0.0, total ? 100.0 * f.failed / total : 0.0);
+                        double(f.ok) / seconds, percentile(f.latencies, 0.5), percentile(f.latencies, 0.99),
+                        total, total ? 100.0 * f.refused / total : 0.0,
+                        total ? 100.0 * f.failed / total : 0.0);
             std::fflush(stdout);
             pause(1000);
         }
