@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 // Hosts, endpoints and fixed parameters of the outside services: the read-only
 // "Services.ini" shipped beside the programs, overridden key by key by a file
@@ -28,11 +28,27 @@ public:
     int timeOutMs() const;
 
     // The bundled local service: program file name and where it listens.
+    // The port 5480 stands for this user's own service (see LocalServiceRecord):
+    // it is replaced by the port the user's service recorded, wherever an
+    // address of the service names it ("127.0.0.1:5480" in any value). Any
+    // other port is an administrator's fixed choice and used as written.
+    static constexpr quint16 kPerUserPort = 5480;
     QString localServiceProgram() const;
     QUrl localServiceUrl() const;
     bool endpointIsLocalService() const;
+    // The port written in the configuration, before that replacement.
+    quint16 configuredLocalPort() const;
+    bool localServiceIsPerUser() const { return configuredLocalPort() == kPerUserPort; }
+    // The first of the per-user ports; a user's service tries this plus its user id modulo 8192.
+    quint16 firstUserPort() const;
+    // This user's service's port: the recorded one while it listens, else the
+    // preferred one unless another user listens there (then 0, which no
+    // connection reaches, until the user's own service has started).
+    quint16 perUserPort() const;
 
 private:
+    QString rawValue(const QString& section, const QString& key, const QString& fallback) const;
+
     IniFile m_shipped;
     IniFile m_override;
 };

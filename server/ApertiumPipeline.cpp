@@ -1,10 +1,14 @@
-#include "ApertiumPipeline.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/ApertiumPipeline.h"
 
 #include <QFile>
+#include <QPointer>
 
 #include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
+
+namespace parlomat::server {
 
 namespace {
 
@@ -81,12 +85,12 @@ ApertiumPipeline::ApertiumPipeline(const QString& mode, const QString& modeFile,
 ApertiumPipeline::~ApertiumPipeline()
 {
     Result gone{Status::Failed, {}, QStringLiteral("translation service is shutting down")};
-    std::deque<Job> waiting;
-    waiting.swap(m_queue);
+    std::deque<Job> held = std::exchange(m_inFlight, {});
+    for (Job& job : m_queue)
+        held.push_back(std::move(job));
+    m_queue.clear();
     stop();
-    if (m_current)
-        std::exchange(m_current, nullptr)->done(gone);
-    for (Job& job : waiting)
+    for (Job& job : held)
         job.done(gone);
 }
 
@@ -174,7 +178,9 @@ void ApertiumPipeline::stop()
         // This may run inside a signal of the stage itself.
         p->deleteLater();
     }
+    m_timer.stop();
     m_output.clear();
+    m_outputScanned = 0;
     m_nulsSeen = 0;
 }
 
@@ -188,9 +194,7 @@ QList<qint64> ApertiumPipeline::processIds() const
 
 bool ApertiumPipeline::submit(const QByteArray& stream, Callback done)
 {
-    // One job in flight and queueLimit waiting; the one in flight may still be
-    // at the head of the queue until the event loop picks it up.
-    if ((m_current ? 1 : 0) + int(m_queue.size()) >= m_options.queueLimit + 1)
+    if (jobsHeld() >= m_options.queueLimit + 1)
         return false;
     Job job;
     job.input = stream;
@@ -199,50 +203,112 @@ bool ApertiumPipeline::submit(const QByteArray& stream, Callback done)
     job.blocks = int(job.input.count('\0'));
     job.done = std::move(done);
     m_queue.push_back(std::move(job));
-    if (!m_current)
-        QTimer::singleShot(0, this, &ApertiumPipeline::next);
+    scheduleNext();
     return true;
+}
+
+void ApertiumPipeline::scheduleNext()
+{
+    if (m_nextScheduled)
+        return;
+    m_nextScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_nextScheduled = false;
+        next();
+    });
 }
 
 void ApertiumPipeline::next()
 {
-    if (m_current || m_queue.empty())
+    if (m_queue.empty())
         return;
-    m_current = std::make_unique<Job>(std::move(m_queue.front()));
-    m_queue.pop_front();
-    if (m_stages.isEmpty() || m_jobsSinceStart >= m_options.maxJobs) {
+    // A renewal waits for the jobs in flight; they belong to the old stages.
+    if (!m_stages.isEmpty() && m_jobsSinceStart >= m_options.maxJobs) {
+        if (!m_inFlight.empty())
+            return;
         stop();
+    }
+    if (m_stages.isEmpty()) {
         QString error;
         if (!start(&error)) {
-            finish({Status::Failed, {}, error});
+            // The job at the head is answered; the next one tries again.
+            Job job = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_idle.restart();
+            if (!m_queue.empty())
+                scheduleNext();
+            job.done({Status::Failed, {}, error});
             return;
         }
     }
-    m_output.clear();
-    m_nulsSeen = 0;
+    const int inFlightLimit = m_solo > 0 ? 1 : std::max(1, m_options.maxInFlight);
+    QByteArray batch;
+    while (!m_queue.empty() && int(m_inFlight.size()) < inFlightLimit &&
+           m_jobsSinceStart < m_options.maxJobs &&
+           (m_inFlight.empty() ||
+            m_inFlightBytes + m_queue.front().input.size() <= m_options.maxInFlightBytes)) {
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        batch += job.input;
+        m_inFlightBytes += job.input.size();
+        ++m_jobsSinceStart;
+        m_inFlight.push_back(std::move(job));
+        if (m_inFlight.size() == 1)
+            armTimer();
+    }
+    if (!batch.isEmpty())
+        m_stages.first()->write(batch);
+}
+
+void ApertiumPipeline::armTimer()
+{
+    if (m_inFlight.empty()) {
+        m_timer.stop();
+        return;
+    }
     // Long inputs get longer, at a pace far below the engine's.
-    m_timer.start(m_options.timeoutMs + int(std::min<qsizetype>(m_current->input.size() / 10, 600000)));
-    m_stages.first()->write(m_current->input);
+    m_timer.start(m_options.timeoutMs +
+                  int(std::min<qsizetype>(m_inFlight.front().input.size() / 10, 600000)));
 }
 
 void ApertiumPipeline::onOutput()
 {
-    if (!m_current || m_stages.isEmpty()) {
-        if (!m_stages.isEmpty())
-            m_stages.last()->readAllStandardOutput();
+    if (m_stages.isEmpty())
         return;
-    }
     const QByteArray chunk = m_stages.last()->readAllStandardOutput();
-    m_nulsSeen += int(chunk.count('\0'));
+    if (m_inFlight.empty())
+        return;
     m_output += chunk;
     // Output far beyond the input means a stage went astray; memory per job stays bounded.
-    if (m_output.size() > 16 * m_current->input.size() + (1 << 20)) {
+    if (m_output.size() > 16 * m_inFlightBytes + (1 << 20)) {
         stop();
-        finish({Status::Failed, {}, QStringLiteral("translation engine produced runaway output")});
+        finishHead({Status::Failed, {}, QStringLiteral("translation engine produced runaway output")});
+        requeueInFlight();
+        scheduleNext();
         return;
     }
-    if (m_nulsSeen >= m_current->blocks)
-        finish({Status::Ok, std::exchange(m_output, {}), {}});
+    QPointer<ApertiumPipeline> self(this);
+    while (self && !m_inFlight.empty()) {
+        const Job& head = m_inFlight.front();
+        qsizetype end = -1;
+        for (qsizetype i = m_outputScanned; i < m_output.size(); ++i) {
+            if (m_output.at(i) == '\0' && ++m_nulsSeen >= head.blocks) {
+                end = i + 1;
+                break;
+            }
+        }
+        if (end < 0) {
+            m_outputScanned = m_output.size();
+            break;
+        }
+        QByteArray output = m_output.left(end);
+        m_output.remove(0, end);
+        m_outputScanned = 0;
+        m_nulsSeen = 0;
+        finishHead({Status::Ok, std::move(output), {}});
+    }
+    if (self)
+        scheduleNext();
 }
 
 void ApertiumPipeline::onStageFinished()
@@ -250,29 +316,53 @@ void ApertiumPipeline::onStageFinished()
     auto* p = qobject_cast<QProcess*>(sender());
     const QString name = p ? p->program() : QString();
     stop();
-    if (m_current)
-        finish({Status::Failed, {}, QStringLiteral("translation stage %1 ended unexpectedly").arg(name)});
+    if (m_inFlight.empty())
+        return;
+    if (m_inFlight.size() == 1) {
+        finishHead({Status::Failed, {}, QStringLiteral("translation stage %1 ended unexpectedly").arg(name)});
+    } else {
+        // Any of them may have killed it: each runs alone until they are through.
+        m_solo = int(m_inFlight.size());
+        requeueInFlight();
+    }
+    scheduleNext();
 }
 
 void ApertiumPipeline::onTimeout()
 {
-    if (!m_current)
+    if (m_inFlight.empty())
         return;
+    // Stages keep the order of jobs, so the head itself is what is stuck.
     stop();
-    finish({Status::TimedOut,
-            {},
-            QStringLiteral("translation took longer than %1 s").arg(m_options.timeoutMs / 1000)});
+    finishHead({Status::TimedOut,
+                {},
+                QStringLiteral("translation took longer than %1 s").arg(m_options.timeoutMs / 1000)});
+    requeueInFlight();
+    scheduleNext();
 }
 
-void ApertiumPipeline::finish(const Result& result)
+void ApertiumPipeline::requeueInFlight()
 {
-    m_timer.stop();
-    std::unique_ptr<Job> job = std::move(m_current);
-    ++m_jobsSinceStart;
-    ++m_jobsDone;
-    m_idle.restart();
-    if (!m_queue.empty())
-        QTimer::singleShot(0, this, &ApertiumPipeline::next);
-    if (job && job->done)
-        job->done(result);
+    while (!m_inFlight.empty()) {
+        m_queue.push_front(std::move(m_inFlight.back()));
+        m_inFlight.pop_back();
+        --m_jobsSinceStart;
+    }
+    m_inFlightBytes = 0;
 }
+
+void ApertiumPipeline::finishHead(const Result& result)
+{
+    Job job = std::move(m_inFlight.front());
+    m_inFlight.pop_front();
+    m_inFlightBytes -= job.input.size();
+    ++m_jobsDone;
+    if (m_solo > 0)
+        --m_solo;
+    m_idle.restart();
+    armTimer();
+    if (job.done)
+        job.done(result);
+}
+
+} // namespace parlomat::server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -12,22 +13,28 @@
 #include <functional>
 #include <memory>
 
+namespace parlomat::server {
+
 // One warm Apertium pipeline: the stages of a pair's mode file, each its own
 // child process, run in null-flush mode. A job is a stream of blocks, each
-// ended by a NUL; the pipeline answers each NUL with one NUL, so the job is
-// done when as many NULs came out as went in. One job is in flight at a time;
-// a few more wait in a queue, and more than that are refused. A job that takes
-// too long kills the pipeline, which restarts on the next job; so does a stage
-// that dies, and every few hundred jobs the pipeline is renewed anyway.
+// ended by a NUL; the pipeline answers each NUL with one NUL, in order, so a
+// job is done when as many NULs came out as went in. A few jobs are in flight
+// at once, so while one stage works on a job the next works on the one before;
+// more wait in a queue, and past its limit they are refused. A job that takes
+// too long kills the pipeline, which restarts for the jobs behind it; so does
+// a stage that dies (the jobs it held then run one at a time, so only the one
+// that kills it fails), and every few hundred jobs the pipeline is renewed anyway.
 class ApertiumPipeline : public QObject
 {
     Q_OBJECT
 public:
     struct Options
     {
-        int queueLimit = 4;    // jobs waiting behind the one in flight
-        int timeoutMs = 30000; // per job
-        int maxJobs = 400;     // jobs before the pipeline is renewed
+        int queueLimit = 1000;            // jobs held besides the first
+        int timeoutMs = 30000;            // per job, from the moment it is at the head
+        int maxJobs = 400;                // jobs before the pipeline is renewed
+        int maxInFlight = 4;              // jobs written to the first stage and not yet answered
+        int maxInFlightBytes = 64 * 1024; // their input (one job may be larger)
         bool markUnknown = false;
     };
     enum class Status
@@ -56,7 +63,8 @@ public:
     QString mode() const { return m_mode; }
     // False (and the callback is not called) when the queue is full.
     bool submit(const QByteArray& stream, Callback done);
-    bool isIdle() const { return !m_current && m_queue.empty(); }
+    bool isIdle() const { return m_inFlight.empty() && m_queue.empty(); }
+    int jobsHeld() const { return int(m_inFlight.size() + m_queue.size()); }
     bool isRunning() const { return !m_stages.isEmpty(); }
     qint64 idleMs() const { return m_idle.elapsed(); }
     int jobsDone() const { return m_jobsDone; }
@@ -74,23 +82,33 @@ private:
         Callback done;
     };
     bool start(QString* error);
+    void scheduleNext();
     void next();
     void onOutput();
     void onStageFinished();
     void onTimeout();
-    void finish(const Result& result);
+    void armTimer();
+    // Takes the jobs in flight back to the head of the queue, to be written again.
+    void requeueInFlight();
+    void finishHead(const Result& result);
 
     QString m_mode;
     QString m_modeFile;
     Options m_options;
     QList<QProcess*> m_stages;
-    std::unique_ptr<Job> m_current;
+    std::deque<Job> m_inFlight;
     std::deque<Job> m_queue;
+    qsizetype m_inFlightBytes = 0;
     QByteArray m_output;
+    qsizetype m_outputScanned = 0;
     int m_nulsSeen = 0;
     int m_jobsSinceStart = 0;
     int m_jobsDone = 0;
     int m_starts = 0;
+    int m_solo = 0; // jobs to run one at a time after a stage died
+    bool m_nextScheduled = false;
     QTimer m_timer;
     QElapsedTimer m_idle;
 };
+
+} // namespace parlomat::server

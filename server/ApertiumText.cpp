@@ -1,4 +1,7 @@
-#include "ApertiumText.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/ApertiumText.h"
+
+namespace parlomat::server {
 
 namespace {
 
@@ -59,21 +62,21 @@ QByteArray ApertiumText::deformat(const QString& text)
         }
         qsizetype j = i;
         bool plain = true; // only spaces
-        bool lineBreak = false;
         while (j < n && isBlank(text.at(j))) {
-            const ushort u = text.at(j).unicode();
-            plain &= u == ' ';
-            lineBreak |= u == '\n' || u == '\r';
+            plain &= text.at(j) == QLatin1Char(' ');
             ++j;
         }
         const QStringView run = QStringView(text).mid(i, j - i);
+        const bool blankLine = run.contains(QLatin1String("\n\n")) || run.contains(QLatin1String("\r\n\r\n"));
         const bool atEdge = i == 0 || j == n;
         if (plain && !atEdge) {
             out += run;
         } else {
-            // A sentence end before a line break (and before the trailing
-            // blanks) keeps the tagger and transfer from joining lines.
-            if ((lineBreak || j == n) && !out.isEmpty())
+            // A blank line ends a sentence, as Apertium's own text deformatter
+            // has it; a single line break (hard-wrapped text) does not, so a
+            // sentence wrapped across lines is translated as one. The end of
+            // the text is a sentence end too, so the last word is flushed.
+            if ((blankLine || j == n) && !out.isEmpty())
                 out += kSentenceEnd;
             out += QLatin1Char('[') + run + QLatin1Char(']');
             closedAtEnd = j == n;
@@ -100,6 +103,10 @@ QByteArray ApertiumText::deformatBlocks(const QString& text, int blockBytes)
             continue;
         }
         if (c == '[') {
+            // Only a superblank after an added sentence end is a paragraph
+            // break; cutting at a mere line break would split a sentence.
+            const bool afterSentenceEnd =
+                i >= 3 && s.at(i - 3) == '.' && s.at(i - 2) == '[' && s.at(i - 1) == ']';
             qsizetype j = i + 1;
             bool lineBreak = false;
             while (j < n && s.at(j) != ']') {
@@ -107,7 +114,7 @@ QByteArray ApertiumText::deformatBlocks(const QString& text, int blockBytes)
                 j += s.at(j) == '\\' ? 2 : 1;
             }
             i = qMin(j + 1, n);
-            if (lineBreak && i - blockStart >= blockBytes && i < n) {
+            if (lineBreak && afterSentenceEnd && i - blockStart >= blockBytes && i < n) {
                 out.append(s.constData() + blockStart, i - blockStart);
                 out += '\0';
                 blockStart = i;
@@ -179,3 +186,5 @@ QString ApertiumText::reformat(const QByteArray& stream)
     }
     return out;
 }
+
+} // namespace parlomat::server

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+namespace parlomat::server {
 
 // Plain text to and from Apertium's stream format, done in the service so a
 // warm pipeline needs no deformatter process per request.
@@ -9,9 +12,10 @@
 // deformat() escapes the characters the stream format reserves and moves every
 // run of blanks that holds a line break, a tab or another control blank into a
 // superblank, which the pipeline passes through untouched and in order. Before
-// each line break, and at the end, it adds the sentence end ".[]" that Apertium's
-// own text deformatter adds, so a sentence never runs across lines and the last
-// word is flushed. reformat() undoes all of it: it unescapes, opens the
+// a blank line, and at the end, it adds the sentence end ".[]" that Apertium's
+// own text deformatter adds there, so a paragraph never runs into the next and
+// the last word is flushed; a single line break is only a blank, as it is for
+// Apertium, so hard-wrapped sentences translate whole. reformat() undoes all of it: it unescapes, opens the
 // superblanks, drops the added sentence ends and any word-bound blanks.
 namespace ApertiumText {
 
@@ -19,7 +23,7 @@ namespace ApertiumText {
 QByteArray deformat(const QString& text);
 
 // The stream for a text in NUL-ended blocks of about `blockBytes` each, cut
-// after a line break or a sentence end. Each stage of a pipeline flushes at a
+// at a blank line or after a sentence's final punctuation. Each stage of a pipeline flushes at a
 // NUL, so while one stage works on a block the next works on the one before:
 // a long text uses more than one processor.
 QByteArray deformatBlocks(const QString& text, int blockBytes);
@@ -28,3 +32,5 @@ QByteArray deformatBlocks(const QString& text, int blockBytes);
 QString reformat(const QByteArray& stream);
 
 } // namespace ApertiumText
+
+} // namespace parlomat::server

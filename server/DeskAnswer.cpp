@@ -1,4 +1,7 @@
-#include "DeskAnswer.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/DeskAnswer.h"
+
+namespace parlomat::server {
 
 QByteArray DeskAnswer::encode(const QString& translation)
 {
@@ -28,3 +31,5 @@ QByteArray DeskAnswer::encode(const QString& translation)
     out += QLatin1Char('"');
     return out.toUtf8();
 }
+
+} // namespace parlomat::server

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+namespace parlomat::server {
 
 // The answer body of the text endpoint: the translation in double quotes,
 // written so that the desk's clean-up of the answer gives it back unchanged.
@@ -19,3 +22,5 @@ namespace DeskAnswer {
 QByteArray encode(const QString& translation);
 
 } // namespace DeskAnswer
+
+} // namespace parlomat::server

@@ -1,28 +1,33 @@
-#include "HttpConnection.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/HttpConnection.h"
 
 #include <QPointer>
 
-namespace {
-constexpr int kIdleMs = 30000;
-}
+namespace parlomat::server {
 
-HttpConnection::HttpConnection(QTcpSocket* socket, HttpServer* server, qsizetype maxHeader, qsizetype maxBody)
-    : QObject(server), m_socket(socket), m_server(server), m_parser(maxHeader, maxBody)
+HttpConnection::HttpConnection(QTcpSocket* socket, HttpServer* server, const HttpServer::Limits& limits)
+    : QObject(server), m_socket(socket), m_server(server),
+      m_parser(limits.maxHeaderBytes, limits.maxBodyBytes)
 {
     m_socket->setParent(this);
     // Bytes of a pipelined request wait in the socket while one is handled.
     m_socket->setReadBufferSize(64 * 1024);
     m_idle.setSingleShot(true);
-    m_idle.setInterval(kIdleMs);
+    m_idle.setInterval(limits.idleMs);
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (!m_busy)
+        if (!m_busy && !m_parser.inRequest())
             close();
-        else
-            m_idle.start();
     });
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(limits.requestDeadlineMs);
+    connect(&m_deadline, &QTimer::timeout, this, &HttpConnection::onDeadline);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::close);
+    m_quiet.start();
     m_idle.start();
+    // Bytes that came with the connection are read as soon as the loop turns.
+    if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HttpConnection::onReadyRead, Qt::QueuedConnection);
 }
 
 HttpConnection::~HttpConnection() = default;
@@ -33,10 +38,41 @@ void HttpConnection::close()
         return;
     m_closing = true;
     m_idle.stop();
+    m_deadline.stop();
     m_socket->disconnect(this);
     m_socket->disconnectFromHost();
     m_server->connectionClosed(this);
     deleteLater();
+}
+
+void HttpConnection::evict()
+{
+    if (m_closing || m_busy)
+        return;
+    // Said even to a connection that looks idle: its request may be on the way
+    // (HTTP lets a server close an idle connection with a 408).
+    respond(HttpResponse::error(408, QStringLiteral("Request timed out: the server needed the connection")), false,
+            false);
+}
+
+// The deadline runs from a request's first byte, whatever pace the rest comes at.
+void HttpConnection::armDeadline()
+{
+    if (m_closing || m_busy || !m_parser.inRequest()) {
+        m_deadline.stop();
+        return;
+    }
+    if (!m_deadline.isActive())
+        m_deadline.start();
+}
+
+void HttpConnection::onDeadline()
+{
+    if (m_closing || m_busy || !m_parser.inRequest())
+        return;
+    respond(HttpResponse::error(408, QStringLiteral("Request timed out: it did not arrive in %1 s")
+                                         .arg(m_deadline.interval() / 1000.0)),
+            false, false);
 }
 
 void HttpConnection::onReadyRead()
@@ -56,8 +92,10 @@ void HttpConnection::process(HttpRequestParser::State state)
     while (!m_closing && !m_busy) {
         switch (state) {
         case HttpRequestParser::State::NeedMore:
+            armDeadline();
             return;
         case HttpRequestParser::State::HeadersComplete:
+            armDeadline();
             if (m_parser.current().expectsContinue())
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             return;
@@ -66,6 +104,7 @@ void HttpConnection::process(HttpRequestParser::State state)
                     false, false);
             return;
         case HttpRequestParser::State::Complete: {
+            m_deadline.stop();
             HttpServer::Request request;
             request.http = m_parser.take();
             request.localPort = m_socket->localPort();
@@ -98,24 +137,20 @@ void HttpConnection::process(HttpRequestParser::State state)
 
 void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headOnly)
 {
-    m_socket->write(response.serialize(keepAlive, headOnly));
-    m_idle.start();
-    if (!keepAlive) {
-        m_closing = true;
-        m_idle.stop();
-        m_socket->disconnect(this);
-        m_server->connectionClosed(this);
-        if (m_socket->bytesToWrite() == 0) {
-            m_socket->disconnectFromHost();
-            deleteLater();
-        } else {
-            connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-                if (m_socket->bytesToWrite() == 0) {
-                    m_socket->disconnectFromHost();
-                    deleteLater();
-                }
-            });
-            connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-        }
+    const QByteArray bytes = response.serialize(keepAlive, headOnly);
+    m_quiet.restart();
+    if (keepAlive) {
+        m_socket->write(bytes);
+        m_idle.start();
+        return;
     }
+    m_closing = true;
+    m_idle.stop();
+    m_deadline.stop();
+    m_socket->disconnect(this);
+    m_server->connectionClosed(this);
+    HttpServer::closeAfter(std::exchange(m_socket, nullptr), bytes);
+    deleteLater();
 }
+
+} // namespace parlomat::server

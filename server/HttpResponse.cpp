@@ -1,4 +1,7 @@
-#include "HttpResponse.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/HttpResponse.h"
+
+namespace parlomat::server {
 
 HttpResponse HttpResponse::error(int status, const QString& reason)
 {
@@ -39,3 +42,5 @@ QByteArray HttpResponse::serialize(bool keepAlive, bool headOnly) const
         out += body;
     return out;
 }
+
+} // namespace parlomat::server

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+namespace parlomat::server {
 
 // One HTTP answer of the service.
 struct HttpResponse
@@ -20,3 +23,5 @@ struct HttpResponse
                              const QByteArray& contentType = "text/plain; charset=utf-8");
     QByteArray serialize(bool keepAlive, bool headOnly = false) const;
 };
+
+} // namespace parlomat::server

@@ -1,6 +1,9 @@
-#include "LanguageCodes.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/LanguageCodes.h"
 
 #include <QHash>
+
+namespace parlomat::server {
 
 namespace {
 
@@ -129,3 +132,5 @@ QString LanguageCodes::englishName(const QString& deskCode)
     }
     return deskCode;
 }
+
+} // namespace parlomat::server

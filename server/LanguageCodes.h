@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
+
+namespace parlomat::server {
 
 // The desk's lower-case language codes (en, fr, zh-tw, iw, no, ...) against
 // the codes Apertium's mode names use, which mix two- and three-letter ISO
@@ -20,3 +23,5 @@ bool fromPairLabel(const QString& label, QString* source, QString* target);
 QString englishName(const QString& deskCode);
 
 } // namespace LanguageCodes
+
+} // namespace parlomat::server

@@ -1,12 +1,15 @@
-#include "ModeCatalog.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/ModeCatalog.h"
 
-#include "LanguageCodes.h"
+#include "server/LanguageCodes.h"
 
 #include <QDir>
 #include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
+
+namespace parlomat::server {
 
 namespace {
 
@@ -118,3 +121,5 @@ QJsonArray ModeCatalog::toJson() const
     }
     return out;
 }
+
+} // namespace parlomat::server

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
+
+namespace parlomat::server {
 
 // The translation directions the installed Apertium pairs offer, in the
 // desk's language codes. A direction without a pair of its own is reached
@@ -35,3 +38,5 @@ private:
     QHash<QString, QString> m_direct; // "src>tgt" (desk codes) -> mode name
     QStringList m_languages;
 };
+
+} // namespace parlomat::server

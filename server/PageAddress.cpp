@@ -1,9 +1,11 @@
 #include "PageAddress.h"
 
-#include "LanguageCodes.h"
+#include "server/LanguageCodes.h"
 
 #include <QHash>
 #include <QRegularExpression>
+
+using namespace parlomat::server;
 
 namespace {
 

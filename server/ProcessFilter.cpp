@@ -1,10 +1,13 @@
-#include "ProcessFilter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/ProcessFilter.h"
 
 #include <QProcess>
 #include <QTimer>
 
 #include <csignal>
 #include <sys/prctl.h>
+
+namespace parlomat::server {
 
 ProcessFilter::ProcessFilter(QObject* owner, Callback done) : QObject(owner), m_done(std::move(done)) {}
 
@@ -52,3 +55,5 @@ void ProcessFilter::run(QObject* owner, const QString& program, const QStringLis
     process->write(input);
     process->closeWriteChannel();
 }
+
+} // namespace parlomat::server

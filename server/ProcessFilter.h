@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -5,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+
+namespace parlomat::server {
 
 // Runs a short-lived filter program (tf-extract, tf-inject) on some input
 // without blocking the event loop: stdin in, stdout out, a time-out, and the
@@ -23,3 +26,5 @@ private:
     Callback m_done;
     bool m_finished = false;
 };
+
+} // namespace parlomat::server

@@ -1,53 +1,33 @@
-#include "TranslationService.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "server/TranslationService.h"
 
-#include "ApertiumText.h"
-#include "DeskAnswer.h"
-#include "HtmlLinkRewriter.h"
-#include "LanguageCodes.h"
-#include "PageAddress.h"
-#include "ProcessFilter.h"
+#include "server/ApertiumText.h"
+#include "server/DeskAnswer.h"
+#include "server/HtmlLinkRewriter.h"
 #include "server/InlineBoundaries.h"
+#include "server/LanguageCodes.h"
+#include "server/PageAddress.h"
 #include "server/PageIsolation.h"
+#include "server/ProcessFilter.h"
+
+#include "common/FormUrlEncoding.h"
+#include "common/TcpSocketOwner.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
+
+namespace parlomat::server {
 
 namespace {
 
 // Blocks of about this size keep every stage of a pipeline busy on long texts.
 constexpr int kBlockBytes = 1024;
-
-QList<QPair<QByteArray, QByteArray>> formFields(const QByteArray& body)
-{
-    QList<QPair<QByteArray, QByteArray>> out;
-    for (const QByteArray& item : body.split('&')) {
-        if (item.isEmpty())
-            continue;
-        const qsizetype eq = item.indexOf('=');
-        QByteArray name = eq < 0 ? item : item.left(eq);
-        QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        name.replace('+', ' ');
-        value.replace('+', ' ');
-        out.append({QByteArray::fromPercentEncoding(name), QByteArray::fromPercentEncoding(value)});
-    }
-    return out;
-}
-
-bool field(const QList<QPair<QByteArray, QByteArray>>& fields, const QString& name, QByteArray* value)
-{
-    const QByteArray key = name.toUtf8();
-    for (const auto& f : fields) {
-        if (f.first == key) {
-            *value = f.second;
-            return true;
-        }
-    }
-    return false;
-}
 
 bool isBlankText(const QString& text)
 {
@@ -128,7 +108,19 @@ TranslationService::TranslationService(const Options& options, QObject* parent)
           handle(r, std::move(respond));
       })
 {
-    m_http.setLimits(16 * 1024, options.maxBodyBytes);
+    HttpServer::Limits limits = options.http;
+    limits.maxBodyBytes = options.maxBodyBytes;
+    m_http.setLimits(limits);
+    // The service acts for its user (it fetches pages as them): other users of
+    // the machine are turned away before a byte of their request is read.
+    m_http.setPeerFilter([](const QTcpSocket& socket, QString* why) {
+        const std::optional<uint> owner = ConnectedSocketOwner(socket.peerAddress(), socket.peerPort(),
+                                                               socket.localAddress(), socket.localPort());
+        if (owner && *owner == ::geteuid())
+            return true;
+        *why = QStringLiteral("This translation service serves only its own user");
+        return false;
+    });
 }
 
 TranslationService::~TranslationService()
@@ -160,12 +152,14 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
         return;
     }
     if (path == "/translate") {
-        if (method == "POST")
+        // A text in an address ends up in logs and histories; the desk posts it.
+        if (method == "POST") {
             handleText(request.http.body, std::move(respond));
-        else if (get)
-            handleText(request.http.query(), std::move(respond));
-        else
-            respond(HttpResponse::error(405, QStringLiteral("Use POST for /translate")));
+        } else {
+            HttpResponse r = HttpResponse::error(405, QStringLiteral("Use POST for /translate"));
+            r.headers.append(qMakePair(QByteArray("Allow"), QByteArray("POST")));
+            respond(r);
+        }
         return;
     }
     if (!get) {
@@ -191,15 +185,17 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
 
 void TranslationService::handleText(const QByteArray& form, HttpServer::Responder respond)
 {
-    const auto fields = formFields(form);
+    const FormFields fields = DecodeFormFields(form);
     QByteArray raw, source, target;
     for (const auto& [name, into] :
          {std::pair{m_options.textField, &raw}, std::pair{m_options.sourceField, &source},
           std::pair{m_options.targetField, &target}}) {
-        if (!field(fields, name, into)) {
+        const std::optional<QByteArray> value = FormFieldValue(fields, name.toUtf8());
+        if (!value) {
             respond(HttpResponse::error(400, QStringLiteral("Missing form field \"%1\"").arg(name)));
             return;
         }
+        *into = *value;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(raw);
@@ -207,8 +203,8 @@ void TranslationService::handleText(const QByteArray& form, HttpServer::Responde
         respond(HttpResponse::error(400, QStringLiteral("The text is not valid UTF-8")));
         return;
     }
-    // NUL ends a block inside the engine; it has no place in a text anyway.
-    text.remove(QChar(0));
+    // NUL ends a block inside the engine; a blank in its place keeps the words apart.
+    text.replace(QChar(0), QLatin1Char(' '));
     if (text.size() > m_options.maxTextChars) {
         respond(
             HttpResponse::error(413, QStringLiteral("The text is longer than %1 characters; send it in parts")
@@ -464,3 +460,5 @@ HttpResponse TranslationService::homePage() const
         rows + "</table>\n</body></html>\n";
     return HttpResponse::text(body, "text/html; charset=utf-8");
 }
+
+} // namespace parlomat::server

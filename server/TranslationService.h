@@ -1,15 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "HttpServer.h"
-#include "ModeCatalog.h"
-#include "PageFetcher.h"
-#include "ProcessFilter.h"
-#include "TranslationEngine.h"
+#include "server/HttpServer.h"
+#include "server/ModeCatalog.h"
+#include "server/PageFetcher.h"
+#include "server/ProcessFilter.h"
+#include "server/TranslationEngine.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 
+// The page-translation pieces live outside the service's namespace for now.
 class PageAddress;
+
+namespace parlomat::server {
 
 // The suite's local translation service: the text endpoint in the desk's wire
 // format, the list of directions, and the seven page-translation forms, all on
@@ -30,6 +34,7 @@ public:
         qsizetype maxBodyBytes = 1024 * 1024;
         QString modesDir = ModeCatalog::defaultModesDir();
         TranslationEngine::Options engine;
+        HttpServer::Limits http;
         PageFetcher::Options fetch;
         int filterTimeoutMs = 60000;
         int maxPageFilters = 2; // tf-extract and tf-inject runs at once
@@ -68,3 +73,5 @@ private:
     int m_pageFiltersRunning = 0;
     QList<std::function<void()>> m_pageFiltersWaiting;
 };
+
+} // namespace parlomat::server

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parloserv: the suite's local translation service on Apertium.
-#include "ServicesConfig.h"
-#include "TranslationService.h"
+#include "common/LocalServiceRecord.h"
+#include "common/ServicesConfig.h"
+#include "common/Version.h"
+#include "server/TranslationService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,8 +11,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace parlomat::server;
 
 namespace {
 
@@ -38,13 +44,23 @@ void quitOnSignals(QCoreApplication& app)
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// Hundreds of clients and the pipelines' pipes need more descriptors than the usual soft limit.
+void raiseDescriptorLimit()
+{
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 8192);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Parloserv"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("9.27"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PARLOMAT_VERSION));
 
     const ServicesConfig config;
     QCommandLineParser parser;
@@ -52,13 +68,15 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default from Services.ini, 5480)."),
+        QStringLiteral("port"),
+        QStringLiteral("Port on 127.0.0.1. Without it the service takes this user's own port (or the "
+                       "fixed one Services.ini names) and records it for the suite's programs."),
         QStringLiteral("port"));
     const QCommandLineOption extraOption(
         QStringLiteral("listen-extra"),
         QStringLiteral(
-            "Also listen on this port; repeatable. Without --port and --listen-extra, and on the "
-            "usual port 5480, the service also tries 2000 and 5081, the fixed ports of two page forms."),
+            "Also listen on this port; repeatable. Without --port and --listen-extra the service also "
+            "tries 2000 and 5081, the fixed ports of two page forms."),
         QStringLiteral("port"));
     const QCommandLineOption modesOption(QStringLiteral("modes"),
                                          QStringLiteral("Folder of Apertium mode files."),
@@ -69,9 +87,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption idleOption(QStringLiteral("idle-minutes"),
                                         QStringLiteral("Close a pipeline unused this long (5)."),
                                         QStringLiteral("min"), QStringLiteral("5"));
-    const QCommandLineOption queueOption(QStringLiteral("queue"),
-                                         QStringLiteral("Requests waiting per pipeline (4)."),
-                                         QStringLiteral("n"), QStringLiteral("4"));
+    const QCommandLineOption waitOption(
+        QStringLiteral("max-wait"),
+        QStringLiteral("Seconds of work a request may wait behind before it is answered 503 busy (10)."),
+        QStringLiteral("s"), QStringLiteral("10"));
     const QCommandLineOption timeoutOption(
         QStringLiteral("timeout"),
         QStringLiteral("Seconds a translation may take before its pipeline restarts (30)."),
@@ -84,7 +103,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption maxTextOption(QStringLiteral("max-text"),
                                            QStringLiteral("Longest text accepted, in characters (32768)."),
                                            QStringLiteral("n"), QStringLiteral("32768"));
-    parser.addOptions({portOption, extraOption, modesOption, warmOption, idleOption, queueOption,
+    parser.addOptions({portOption, extraOption, modesOption, warmOption, idleOption, waitOption,
                        timeoutOption, restartOption, marksOption, maxTextOption});
     parser.process(app);
 
@@ -108,29 +127,46 @@ int main(int argc, char* argv[])
     options.maxBodyBytes = std::max<qsizetype>(1024 * 1024, qsizetype(options.maxTextChars) * 12 + 4096);
     options.engine.maxWarm = number(warmOption, 1, 64);
     options.engine.idleCloseMs = number(idleOption, 1, 24 * 60) * 60 * 1000;
-    options.engine.pipeline.queueLimit = number(queueOption, 0, 1000);
+    options.engine.maxWaitMs = number(waitOption, 0, 3600) * 1000;
     options.engine.pipeline.timeoutMs = number(timeoutOption, 1, 3600) * 1000;
     options.engine.pipeline.maxJobs = number(restartOption, 1, 1000000);
     options.engine.pipeline.markUnknown = parser.isSet(marksOption);
 
-    quint16 port = quint16(config.localServiceUrl().port(5480));
+    // The usual start (the desk's, the run command's) takes this user's own port
+    // and records it; an explicit --port, or a fixed port in Services.ini, is used as it stands.
+    const bool perUser = !parser.isSet(portOption) && config.localServiceIsPerUser();
+    quint16 port = config.configuredLocalPort();
     if (parser.isSet(portOption))
         port = quint16(number(portOption, 0, 65535));
+    if (perUser) {
+        if (const std::optional<quint16> live = LocalServiceRecord::livePort()) {
+            std::printf("Parloserv already runs for this user on 127.0.0.1 port %u\n", unsigned(*live));
+            return 0;
+        }
+        port = LocalServiceRecord::preferredPort(config.firstUserPort());
+    }
 
     TranslationService service(options);
     if (service.catalog().routes().isEmpty())
         std::fprintf(stderr, "Parloserv: warning: no Apertium language pairs found in %s\n",
                      qPrintable(options.modesDir));
     QString error;
-    if (!service.listen(port, &error)) {
+    // Another program (another user's, say) on the preferred port: any free one will do.
+    if (!service.listen(port, &error) && !(perUser && service.listen(0, &error))) {
         std::fprintf(stderr, "Parloserv: cannot listen on 127.0.0.1:%u: %s\n", unsigned(port),
                      qPrintable(error));
         return 1;
     }
-    // The standard start (the desk's, the run command's) also serves the two
-    // page forms whose addresses fix a port; busy ports there only cost those forms.
-    // A service configured onto another port (a test's, say) leaves them alone.
-    if (!parser.isSet(portOption) && !parser.isSet(extraOption) && port == 5480) {
+    port = service.ports().constFirst();
+    if (perUser && !LocalServiceRecord::write(port, &error)) {
+        std::fprintf(stderr, "Parloserv: cannot record the port for the suite's programs: %s\n",
+                     qPrintable(error));
+        return 1;
+    }
+    // The standard start also serves the two page forms whose addresses fix a
+    // port; busy ports there (another user's service, say) only cost those forms.
+    // A service started on a given port (a test's, say) leaves them alone.
+    if (!parser.isSet(portOption) && !parser.isSet(extraOption)) {
         for (quint16 fixed : {quint16(2000), quint16(5081)}) {
             if (fixed != port && !service.listen(fixed, &error))
                 std::fprintf(stderr,
@@ -155,5 +191,9 @@ int main(int argc, char* argv[])
     std::printf("Parloserv listening on 127.0.0.1 port %s\n", qPrintable(ports.join(QStringLiteral(", "))));
     std::fflush(stdout);
     quitOnSignals(app);
-    return app.exec();
+    raiseDescriptorLimit();
+    const int code = app.exec();
+    if (perUser)
+        LocalServiceRecord::remove();
+    return code;
 }

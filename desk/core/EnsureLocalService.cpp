@@ -2,10 +2,10 @@
 
 #include "Launcher.h"
 #include "ServicesConfig.h"
+#include "common/TcpSocketOwner.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTcpSocket>
 #include <QThread>
 
 bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, const QString& programDir,
@@ -13,16 +13,21 @@ bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, cons
 {
     if (!services.endpointIsLocalService())
         return true;
-    const QUrl url = services.localServiceUrl();
-    auto listening = [&url] {
-        QTcpSocket probe;
-        probe.connectToHost(url.host(), quint16(url.port(80)));
-        return probe.waitForConnected(500);
+    // Only a listener of this user counts: another user's program on the port
+    // must never receive this user's texts.
+    auto listening = [&services] {
+        const int port = services.localServiceUrl().port(0);
+        return port > 0 && LoopbackListenerIsOurs(quint16(port));
     };
     if (listening())
         return true;
     const QString program = programDir + u'/' + services.localServiceProgram();
-    if (!launcher.startDetached(program, {QStringLiteral("--port"), QString::number(url.port(80))}))
+    // Without a port the service takes this user's own and records it.
+    const QStringList arguments =
+        services.localServiceIsPerUser()
+            ? QStringList()
+            : QStringList{QStringLiteral("--port"), QString::number(services.configuredLocalPort())};
+    if (!launcher.startDetached(program, arguments))
         return false;
     QDeadlineTimer deadline(waitMs);
     while (!deadline.hasExpired()) {

@@ -1,9 +1,11 @@
 // Text on its way to Apertium and back, and the answer for the desk.
-#include "ApertiumText.h"
-#include "DeskAnswer.h"
+#include "server/ApertiumText.h"
+#include "server/DeskAnswer.h"
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace parlomat::server;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

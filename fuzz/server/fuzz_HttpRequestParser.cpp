@@ -1,5 +1,5 @@
 // Requests as a client might send them, cut into pieces at arbitrary points.
-#include "HttpRequestParser.h"
+#include "common/HttpRequestParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -72,6 +73,25 @@ public:
         return post(form(text, sl, tl));
     }
     Reply get(const QByteArray& target) { return wait(startGet(target)); }
+
+    // Raw bytes on a connection of their own, and what came back before the
+    // server closed it or ms passed.
+    static QByteArray exchange(quint16 port, const QByteArray& request, int ms = 20000)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(5000))
+            return {};
+        socket.write(request);
+        QByteArray received;
+        QTest::qWaitFor(
+            [&] {
+                received += socket.readAll();
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            ms);
+        return received + socket.readAll();
+    }
 
 private:
     quint16 m_port;

@@ -1,10 +1,12 @@
-#include "ApertiumPipeline.h"
-#include "TranslationEngine.h"
+#include "server/ApertiumPipeline.h"
+#include "server/TranslationEngine.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace parlomat::server;
 
 using Status = ApertiumPipeline::Status;
 using Result = ApertiumPipeline::Result;

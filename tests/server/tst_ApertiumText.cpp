@@ -1,4 +1,6 @@
-#include "ApertiumText.h"
+#include "server/ApertiumText.h"
+
+using namespace parlomat::server;
 
 #include <QTest>
 
@@ -24,8 +26,14 @@ void tst_ApertiumText::deformat_data()
     QTest::newRow("reserved characters escaped")
         << "a [b] {c} $d ^e /f @g <h> \\i"
         << QByteArray("a \\[b\\] \\{c\\} \\$d \\^e \\/f \\@g \\<h\\> \\\\i.[]");
-    QTest::newRow("line break is a superblank after a sentence end")
-        << "one\ntwo" << QByteArray("one.[][\n]two.[]");
+    QTest::newRow("line break is only a blank") << "one\ntwo" << QByteArray("one[\n]two.[]");
+    QTest::newRow("CR LF line break is only a blank") << "one\r\ntwo" << QByteArray("one[\r\n]two.[]");
+    QTest::newRow("blank line ends a sentence") << "one\n\ntwo" << QByteArray("one.[][\n\n]two.[]");
+    QTest::newRow("CR LF blank line ends a sentence")
+        << "one\r\n\r\ntwo" << QByteArray("one.[][\r\n\r\n]two.[]");
+    QTest::newRow("line of blanks between lines is not a blank line")
+        << "one\n \ntwo" << QByteArray("one[\n \n]two.[]");
+    QTest::newRow("blank line after blanks") << "one \n\ntwo" << QByteArray("one.[][ \n\n]two.[]");
     QTest::newRow("blank line and tab") << "a\n\n\tb" << QByteArray("a.[][\n\n\t]b.[]");
     QTest::newRow("inner blanks stay plain") << "a  b" << QByteArray("a  b.[]");
     QTest::newRow("edge blanks kept in superblanks") << "  a  " << QByteArray("[  ]a.[][  ]");
@@ -68,7 +76,8 @@ void tst_ApertiumText::cutsLongTextsIntoBlocks_data()
     const QString sentence = QStringLiteral("The [cat] sleeps. ");
     QTest::newRow("short text is one block") << sentence << 1;
     QTest::newRow("sentences") << sentence.repeated(20) << 4; // 18 characters each, cut after 100 bytes
-    QTest::newRow("lines") << QStringLiteral("A line of text\n").repeated(30) << 6; // 20 bytes a line
+    QTest::newRow("paragraphs") << QStringLiteral("A line of text\n\n").repeated(30) << 6; // 21 bytes each
+    QTest::newRow("hard-wrapped lines are not cut") << QStringLiteral("A line of text\n").repeated(30) << 1;
     QTest::newRow("no cut point") << QString(500, QLatin1Char('x')) << 1;
     QTest::newRow("reserved characters are not cut points") << QStringLiteral("v1.2 [.] ").repeated(40) << 1;
 }

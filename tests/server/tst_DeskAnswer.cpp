@@ -1,7 +1,9 @@
-#include "CleanResponseCopy.h"
-#include "DeskAnswer.h"
+#include "server/DeskAnswer.h"
+#include "tests/server/CleanResponseCopy.h"
 
 #include <QTest>
+
+using namespace parlomat::server;
 
 class tst_DeskAnswer : public QObject
 {

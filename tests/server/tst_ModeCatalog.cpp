@@ -1,9 +1,11 @@
-#include "ModeCatalog.h"
+#include "server/ModeCatalog.h"
 
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace parlomat::server;
 
 class tst_ModeCatalog : public QObject
 {

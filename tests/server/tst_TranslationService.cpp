@@ -1,7 +1,7 @@
-#include "CleanResponseCopy.h"
-#include "LoopbackHttpServer.h"
-#include "ServiceClient.h"
-#include "TranslationService.h"
+#include "server/TranslationService.h"
+#include "tests/server/CleanResponseCopy.h"
+#include "tests/server/ServiceClient.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,6 +11,9 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+using namespace parlomat::server;
 
 namespace {
 
@@ -29,6 +32,36 @@ QString coldApertium(const QString& mode, const QString& text)
 QPair<QByteArray, QByteArray> header(const char* name, const char* value)
 {
     return {QByteArray(name), QByteArray(value)};
+}
+
+// Many clients at once, each on its own connection (a network manager would
+// send six at a time); the status of each answer, 0 for none.
+QList<int> postAtOnce(quint16 port, const QList<QByteArray>& bodies, int ms = 60000)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    QList<QByteArray> received(bodies.size());
+    for (const QByteArray& body : bodies) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        socket->write("POST /translate HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        sockets.push_back(std::move(socket));
+    }
+    QTest::qWaitFor(
+        [&] {
+            bool all = true;
+            for (size_t i = 0; i < sockets.size(); ++i) {
+                received[qsizetype(i)] += sockets[i]->readAll();
+                all &= sockets[i]->state() == QAbstractSocket::UnconnectedState;
+            }
+            return all;
+        },
+        ms);
+    QList<int> statuses;
+    for (const QByteArray& answer : received)
+        statuses.append(answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0);
+    return statuses;
 }
 
 QString answerText(const ServiceClient::Reply& r)
@@ -51,7 +84,14 @@ private slots:
     void answersBadRequestsWithAReason_data();
     void answersBadRequestsWithAReason();
     void readsFieldNamesFromOptions();
+    void keepsHardWrappedTextAsApertiumDoes_data();
+    void keepsHardWrappedTextAsApertiumDoes();
+    void keepsTheLineStartsOfALongWrappedText();
+    void answersRequestHygiene_data();
+    void answersRequestHygiene();
+    void slowClientsDoNotLockOthersOut();
     void answersBusyWhenTheQueueIsFull();
+    void queuesABurstInsteadOfRefusingIt();
     void listsPairs();
     void answersPipelinedRequestsInOrderAndRefusesForeignHosts();
     void answersALongBurstOfPipelinedRequests();
@@ -202,26 +242,199 @@ void tst_TranslationService::readsFieldNamesFromOptions()
     QCOMPARE(answerText(client.post("text=dog&from=en&to=es")), QStringLiteral("Perro"));
 }
 
-void tst_TranslationService::answersBusyWhenTheQueueIsFull()
+void tst_TranslationService::keepsHardWrappedTextAsApertiumDoes_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reference"); // what `apertium` is given for the same text
+    const QString wrapped = QStringLiteral("I saw the old man\nand his dog in the park.");
+    QTest::newRow("wrapped sentence") << wrapped << wrapped;
+    QTest::newRow("wrapped with CR LF")
+        << QStringLiteral("I saw the old man\r\nand his dog in the park.") << wrapped;
+    QTest::newRow("blank line between sentences") << QStringLiteral("The dog eats.\n\nthe cat sleeps")
+                                                  << QStringLiteral("The dog eats.\n\nthe cat sleeps");
+    QTest::newRow("NUL between words") << QStringLiteral("The%1black%1cat%1sleeps.").arg(QChar(0))
+                                       << QStringLiteral("The black cat sleeps.");
+}
+
+void tst_TranslationService::keepsHardWrappedTextAsApertiumDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reference);
+    const ServiceClient::Reply r = m_client->translate(text, QStringLiteral("en"), QStringLiteral("es"));
+    QCOMPARE(r.status, 200);
+    // Both keep the blank where the pronoun went; the reference is trimmed.
+    QCOMPARE(answerText(r).trimmed(), coldApertium(QStringLiteral("eng-spa"), reference));
+}
+
+void tst_TranslationService::keepsTheLineStartsOfALongWrappedText()
+{
+    // About 3 KB of sentences wrapped at 60 columns, long enough to be cut into blocks.
+    const QStringList sentences = {QStringLiteral("The black cat is sleeping in the house."),
+                                   QStringLiteral("My brother works in a small bank near the station."),
+                                   QStringLiteral("We would like to book a table for four people tonight."),
+                                   QStringLiteral("The government announced new rules for the schools."),
+                                   QStringLiteral("She reads the newspaper every morning before work.")};
+    QString flowing;
+    for (int i = 0; i < 14; ++i)
+        flowing += sentences[i % sentences.size()] + QLatin1Char(' ');
+    QString text;
+    int column = 0;
+    for (const QString& word : flowing.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (column > 0 && column + word.size() >= 60) {
+            text += QLatin1Char('\n');
+            column = 0;
+        } else if (column > 0) {
+            text += QLatin1Char(' ');
+            ++column;
+        }
+        text += word;
+        column += int(word.size());
+    }
+    text = text + QStringLiteral("\n\n") + text; // two paragraphs
     TranslationService::Options options;
-    options.engine.pipeline.queueLimit = 0;
     TranslationService service(options);
     QVERIFY(service.listen(0));
     ServiceClient client(service.ports().first());
+    const ServiceClient::Reply r = client.translate(text, QStringLiteral("en"), QStringLiteral("es"));
+    QCOMPARE(r.status, 200);
+    const QStringList got = answerText(r).split(QLatin1Char('\n'));
+    const QStringList want = coldApertium(QStringLiteral("eng-spa"), text).split(QLatin1Char('\n'));
+    QCOMPARE(got.size(), want.size());
+    int lowerStarts = 0;
+    for (int i = 0; i < got.size(); ++i) {
+        if (got[i].isEmpty() || want[i].isEmpty()) {
+            QCOMPARE(got[i].isEmpty(), want[i].isEmpty());
+            continue;
+        }
+        QVERIFY2(got[i].at(0).isUpper() == want[i].at(0).isUpper(),
+                 qPrintable(QStringLiteral("line %1: %2 / %3").arg(i).arg(got[i], want[i])));
+        lowerStarts += want[i].at(0).isLower() ? 1 : 0;
+    }
+    QVERIFY(lowerStarts > 10); // the text does wrap mid-sentence
+}
+
+void tst_TranslationService::answersRequestHygiene_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+    QTest::newRow("text in a GET")
+        << QByteArray(
+               "GET /translate?q=dog&sl=en&tl=es HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+        << QByteArray("405");
+    QTest::newRow("HTTP/1.1 without Host") << QByteArray("GET /pairs HTTP/1.1\r\n\r\n") << QByteArray("400");
+    QTest::newRow("two Host headers")
+        << QByteArray("GET /pairs HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: evil.example\r\n\r\n")
+        << QByteArray("400");
+    QTest::newRow("HTTP/1.0 without Host") << QByteArray("GET /pairs HTTP/1.0\r\n\r\n") << QByteArray("200");
+    QTest::newRow("bare LF lines") << QByteArray("POST /translate HTTP/1.1\nHost: 127.0.0.1\nConnection: "
+                                                 "close\nContent-Length: 17\n\nq=dog&sl=en&tl=es")
+                                   << QByteArray("200");
+    QTest::newRow("body that never completes")
+        << QByteArray("POST /translate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nq=dog")
+        << QByteArray("408");
+    QTest::newRow("head that never completes")
+        << QByteArray("GET /pairs HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QByteArray("408");
+}
+
+void tst_TranslationService::answersRequestHygiene()
+{
+    // Each answer comes at once, or at the request deadline (two seconds here), never after an idle wait.
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    TranslationService::Options options;
+    options.http.requestDeadlineMs = 2000;
+    TranslationService service(options);
+    QVERIFY(service.listen(0));
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray answer = ServiceClient::exchange(service.ports().first(), request, 8000);
+    QVERIFY2(answer.startsWith(QByteArray("HTTP/1.1 " + status + ' ')), answer.constData());
+    QVERIFY2(clock.elapsed() < 8000, "the service did not close the connection");
+}
+
+void tst_TranslationService::slowClientsDoNotLockOthersOut()
+{
+    // Seventy clients that send their heads a line at a time, more than the
+    // service takes at once: others are still served, and each slow one is
+    // answered 408 by its deadline however steadily it trickles.
+    TranslationService::Options options;
+    options.http.requestDeadlineMs = 3000;
+    options.http.maxConnections = 50;
+    TranslationService service(options);
+    QVERIFY(service.listen(0));
+    const quint16 port = service.ports().first();
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    QList<QByteArray> received(70);
+    for (int i = 0; i < 70; ++i) {
+        slow.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket* socket = slow.back().get();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                         [&received, socket, i] { received[i] += socket->readAll(); });
+        slow.back()->connectToHost(QHostAddress::LocalHost, port);
+        slow.back()->write("POST /translate HTTP/1.1\r\n");
+    }
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (auto& socket : slow) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("X-Slow: 1\r\n");
+        }
+    });
+    trickle.start(300);
+    QTest::qWait(500);
+    ServiceClient client(port);
+    const ServiceClient::Reply r =
+        client.translate(QStringLiteral("The dog."), QStringLiteral("en"), QStringLiteral("es"));
+    QCOMPARE(r.status, 200);
+    QByteArray all;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return std::all_of(slow.begin(), slow.end(),
+                               [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        },
+        15000));
+    int timedOut = 0;
+    for (const QByteArray& answer : received)
+        timedOut += answer.startsWith("HTTP/1.1 408 ") ? 1 : 0;
+    QCOMPARE(timedOut, 70);
+}
+
+void tst_TranslationService::answersBusyWhenTheQueueIsFull()
+{
+    // A second of waiting allowed: a burst worth more is refused at once, the rest served.
+    TranslationService::Options options;
+    options.engine.maxWaitMs = 1000;
+    TranslationService service(options);
+    QVERIFY(service.listen(0));
+    const QString text = QStringLiteral("The house number is big and the garden is green. ").repeated(20);
+    QList<QByteArray> bodies;
+    for (int i = 0; i < 60; ++i)
+        bodies.append(ServiceClient::form(text + QString::number(i), "en", "es"));
+    const QList<int> statuses = postAtOnce(service.ports().first(), bodies);
+    QVERIFY2(statuses.contains(200), qPrintable(QString::number(statuses.count(200))));
+    QVERIFY(statuses.contains(503));
+    QCOMPARE(statuses.count(200) + statuses.count(503), statuses.size());
+    // A refusal says when to come back.
+    ServiceClient client(service.ports().first());
     QList<QNetworkReply*> replies;
-    for (int i = 0; i < 4; ++i)
-        replies.append(
-            client.startPost(ServiceClient::form(QStringLiteral("The house number %1.").arg(i), "en", "es")));
-    QList<int> statuses;
+    for (int i = 0; i < 60; ++i)
+        replies.append(client.startPost(bodies[i]));
     for (QNetworkReply* reply : replies) {
         const ServiceClient::Reply r = ServiceClient::wait(reply);
-        statuses.append(r.status);
         if (r.status == 503)
             QCOMPARE(r.header("retry-after"), QByteArray("1"));
     }
-    QVERIFY2(statuses.contains(200), qPrintable(QString::number(statuses.count(200))));
-    QVERIFY(statuses.contains(503));
+}
+
+void tst_TranslationService::queuesABurstInsteadOfRefusingIt()
+{
+    // Eighty clients at once in one direction: a few seconds of work, within the
+    // default wait, so every one is served and none is told to come back.
+    QList<QByteArray> bodies;
+    for (int i = 0; i < 80; ++i)
+        bodies.append(ServiceClient::form(QStringLiteral("The dog number %1 eats.").arg(i), "en", "es"));
+    const QList<int> statuses = postAtOnce(m_service->ports().first(), bodies);
+    QCOMPARE(statuses.count(200), statuses.size());
 }
 
 void tst_TranslationService::listsPairs()
@@ -270,7 +483,7 @@ void tst_TranslationService::answersALongBurstOfPipelinedRequests()
     socket.connectToHost(QHostAddress::LocalHost, m_service->ports().first());
     QVERIFY(socket.waitForConnected(5000));
     const int count = 3000;
-    socket.write(QByteArray("GET /nowhere HTTP/1.1\r\n\r\n").repeated(count));
+    socket.write(QByteArray("GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").repeated(count));
     QByteArray received;
     QVERIFY(QTest::qWaitFor(
         [&] {

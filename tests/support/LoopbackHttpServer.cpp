@@ -1,5 +1,8 @@
 #include "LoopbackHttpServer.h"
 
+#include "common/FormUrlEncoding.h"
+#include "common/HttpRequestParser.h"
+
 #include <QFile>
 #include <QSslKey>
 #include <QSslServer>
@@ -54,33 +57,32 @@ void LoopbackHttpServer::onConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         ++connections;
-        auto buffer = std::make_shared<QByteArray>();
+        // Generous caps: tests post long texts and may send long heads on purpose.
+        auto parser = std::make_shared<HttpRequestParser>(1024 * 1024, 256 * 1024 * 1024);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser] {
+            HttpRequestParser::State state = parser->feed(socket->readAll());
             for (;;) {
-                const int headerEnd = buffer->indexOf("\r\n\r\n");
-                if (headerEnd < 0)
+                if (state == HttpRequestParser::State::Error) {
+                    socket->write("HTTP/1.1 " + QByteArray::number(parser->errorStatus()) + ' ' +
+                                  parser->errorReason() +
+                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
                     return;
-                Request request;
-                const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
-                const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-                request.method = first.value(0);
-                request.target = first.value(1);
-                for (int i = 1; i < lines.size(); ++i) {
-                    const int colon = lines[i].indexOf(':');
-                    if (colon > 0)
-                        request.headers.insert(lines[i].left(colon).trimmed().toLower(),
-                                               lines[i].mid(colon + 1).trimmed());
                 }
-                const int length = request.header("content-length").toInt();
-                if (buffer->size() < headerEnd + 4 + length)
+                if (state != HttpRequestParser::State::Complete)
                     return;
-                request.body = buffer->mid(headerEnd + 4, length);
-                buffer->remove(0, headerEnd + 4 + length);
+                const HttpRequestParser::Request read = parser->take();
+                Request request;
+                request.method = read.method;
+                request.target = read.target;
+                for (const auto& h : read.headers)
+                    request.headers.insert(h.first, h.second);
+                request.body = read.body;
                 requests.append(request);
                 const Response response = m_handler(request);
                 Q_EMIT requestReceived();
+                state = parser->advance();
                 if (response.silent)
                     continue;
                 QByteArray out =
@@ -107,22 +109,12 @@ void LoopbackHttpServer::onConnection()
 QList<QPair<QString, QString>> LoopbackHttpServer::formFields(const QByteArray& body)
 {
     QList<QPair<QString, QString>> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        const int eq = pair.indexOf('=');
-        QByteArray name = eq < 0 ? pair : pair.left(eq);
-        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-        name.replace('+', ' ');
-        value.replace('+', ' ');
-        fields.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
-                       QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
-    }
+    for (const auto& [name, value] : DecodeFormFields(body))
+        fields.append({QString::fromUtf8(name), QString::fromUtf8(value)});
     return fields;
 }
 
 QString LoopbackHttpServer::formValue(const QByteArray& body, const QString& name)
 {
-    for (const auto& field : formFields(body))
-        if (field.first == name)
-            return field.second;
-    return {};
+    return QString::fromUtf8(FormFieldValue(DecodeFormFields(body), name.toUtf8()).value_or(QByteArray()));
 }

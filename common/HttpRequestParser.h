@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -5,8 +6,11 @@
 #include <QPair>
 
 // Reads HTTP/1.1 requests from a byte stream, one after the other, with caps
-// on the header section and the body. Only what the service needs: bodies
-// with a Content-Length, no chunked uploads.
+// on the header section and the body. Only what a small loopback server needs:
+// bodies with a Content-Length, no chunked uploads. Lines may end in CR LF or
+// in a bare LF (as RFC 9112 lets a recipient accept); a CR anywhere else is
+// refused. An HTTP/1.1 request needs exactly one Host header, an HTTP/1.0 one
+// at most one, so a request cannot mean one host to us and another to a proxy.
 class HttpRequestParser
 {
 public:
@@ -18,6 +22,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
         QByteArray body;
         QByteArray header(const QByteArray& name) const;
+        bool hasHeader(const QByteArray& name) const;
         QByteArray path() const;
         QByteArray query() const; // after the first "?", empty when none
         bool keepAlive() const;
@@ -44,9 +49,12 @@ public:
     QByteArray errorReason() const { return m_errorReason; }
     const Request& current() const { return m_request; }
     qsizetype buffered() const { return m_buffer.size(); }
+    // Some of a request (a byte of its head, or its head without all the body) has come.
+    bool inRequest() const { return m_bodyLength >= 0 || !m_buffer.isEmpty(); }
 
 private:
     State fail(int status, const QByteArray& reason);
+    qsizetype findHeadEnd();
     bool parseHead(const QByteArray& head);
 
     qsizetype m_maxHeader;
@@ -54,6 +62,8 @@ private:
     QByteArray m_buffer;
     Request m_request;
     qsizetype m_bodyLength = -1; // -1: head not read yet
+    qsizetype m_scanned = 0;     // bytes of the head already searched for its end
+    qsizetype m_lineStart = 0;   // where the line being searched began
     bool m_headReported = false;
     State m_state = State::NeedMore;
     int m_errorStatus = 0;

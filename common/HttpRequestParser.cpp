@@ -1,4 +1,36 @@
-#include "HttpRequestParser.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/HttpRequestParser.h"
+
+namespace {
+
+// RFC 9110 token characters, the only ones a method or a header name may hold.
+bool isTokenChar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 QByteArray HttpRequestParser::Request::header(const QByteArray& name) const
 {
@@ -8,6 +40,16 @@ QByteArray HttpRequestParser::Request::header(const QByteArray& name) const
             return h.second;
     }
     return {};
+}
+
+bool HttpRequestParser::Request::hasHeader(const QByteArray& name) const
+{
+    const QByteArray lower = name.toLower();
+    for (const auto& h : headers) {
+        if (h.first == lower)
+            return true;
+    }
+    return false;
 }
 
 QByteArray HttpRequestParser::Request::path() const
@@ -49,6 +91,24 @@ HttpRequestParser::State HttpRequestParser::fail(int status, const QByteArray& r
     return m_state;
 }
 
+// The length of the head up to and with its empty line, or -1 while it has not
+// come. Each byte is searched once, however the head trickles in.
+qsizetype HttpRequestParser::findHeadEnd()
+{
+    for (qsizetype i = m_scanned; i < m_buffer.size(); ++i) {
+        if (m_buffer.at(i) != '\n')
+            continue;
+        qsizetype length = i - m_lineStart;
+        if (length > 0 && m_buffer.at(i - 1) == '\r')
+            --length;
+        if (length == 0)
+            return i + 1;
+        m_lineStart = i + 1;
+    }
+    m_scanned = m_buffer.size();
+    return -1;
+}
+
 HttpRequestParser::State HttpRequestParser::feed(const QByteArray& bytes)
 {
     if (m_state == State::Error || m_state == State::Complete) {
@@ -59,9 +119,23 @@ HttpRequestParser::State HttpRequestParser::feed(const QByteArray& bytes)
     m_buffer += bytes;
     if (m_bodyLength < 0) {
         // Blank lines before a request line are allowed.
-        while (m_buffer.startsWith("\r\n"))
-            m_buffer.remove(0, 2);
-        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (m_lineStart == 0) {
+            qsizetype skip = 0;
+            while (skip < m_buffer.size()) {
+                if (m_buffer.at(skip) == '\n')
+                    ++skip;
+                else if (m_buffer.at(skip) == '\r' && skip + 1 < m_buffer.size() &&
+                         m_buffer.at(skip + 1) == '\n')
+                    skip += 2;
+                else
+                    break;
+            }
+            if (skip > 0) {
+                m_buffer.remove(0, skip);
+                m_scanned = 0;
+            }
+        }
+        const qsizetype end = findHeadEnd();
         if (end < 0) {
             if (m_buffer.size() > m_maxHeader)
                 return fail(431, "Request header too large");
@@ -70,7 +144,9 @@ HttpRequestParser::State HttpRequestParser::feed(const QByteArray& bytes)
         if (end > m_maxHeader)
             return fail(431, "Request header too large");
         const QByteArray head = m_buffer.left(end);
-        m_buffer.remove(0, end + 4);
+        m_buffer.remove(0, end);
+        m_scanned = 0;
+        m_lineStart = 0;
         if (!parseHead(head))
             return m_state;
     }
@@ -88,11 +164,20 @@ HttpRequestParser::State HttpRequestParser::feed(const QByteArray& bytes)
 
 bool HttpRequestParser::parseHead(const QByteArray& head)
 {
-    const QList<QByteArray> lines = head.split('\n');
-    QByteArray requestLine = lines.first();
-    if (requestLine.endsWith('\r'))
-        requestLine.chop(1);
-    const QList<QByteArray> parts = requestLine.split(' ');
+    QList<QByteArray> lines = head.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // A CR that ends no line is read as a line end by some servers and as
+        // data by others: refused, so no two readers disagree on a request.
+        if (line.contains('\r')) {
+            fail(400, "Malformed line end");
+            return false;
+        }
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QList<QByteArray> parts = lines.value(0).split(' ');
     if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) {
         fail(400, "Malformed request line");
         return false;
@@ -117,18 +202,30 @@ bool HttpRequestParser::parseHead(const QByteArray& head)
     m_request.method = parts[0];
     m_request.target = parts[1];
     m_request.version = parts[2];
+    int hosts = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
+        const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || line.at(0) == ' ' || line.at(0) == '\t') {
+        bool ok = colon > 0;
+        for (qsizetype k = 0; ok && k < colon; ++k)
+            ok = isTokenChar(line.at(k));
+        if (!ok) {
             fail(400, "Malformed header line");
             return false;
         }
-        m_request.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
+        QByteArray name = line.left(colon).toLower();
+        hosts += name == "host" ? 1 : 0;
+        m_request.headers.append({std::move(name), line.mid(colon + 1).trimmed()});
     }
-    if (!m_request.header("transfer-encoding").isEmpty()) {
+    if (hosts > 1) {
+        fail(400, "More than one Host header");
+        return false;
+    }
+    if (hosts == 0 && m_request.version == "HTTP/1.1") {
+        fail(400, "Missing Host header");
+        return false;
+    }
+    if (m_request.hasHeader("transfer-encoding")) {
         fail(411, "Length required: chunked bodies are not accepted");
         return false;
     }
@@ -137,8 +234,10 @@ bool HttpRequestParser::parseHead(const QByteArray& head)
     for (const auto& h : m_request.headers) {
         if (h.first != "content-length")
             continue;
-        bool ok = false;
-        const qlonglong value = h.second.toLongLong(&ok);
+        bool ok = !h.second.isEmpty();
+        for (char c : h.second)
+            ok &= c >= '0' && c <= '9';
+        const qlonglong value = ok ? h.second.toLongLong(&ok) : -1;
         if (!ok || value < 0 || (seen && value != length)) {
             fail(400, "Malformed Content-Length");
             return false;
