@@ -399,6 +399,17 @@ HttpResponse TranslationService::errorPage(int status, const QString& reason, co
     return r;
 }
 
+namespace {
+// "direct", "through Spanish", "through English, Spanish".
+QString routeText(const ModeCatalog::Route& r)
+{
+    QStringList bridges;
+    for (int i = 1; i + 1 < r.chain.size(); ++i)
+        bridges.append(LanguageCodes::englishName(r.chain.at(i)));
+    return bridges.isEmpty() ? QStringLiteral("direct") : QStringLiteral("through ") + bridges.join(QStringLiteral(", "));
+}
+} // namespace
+
 HttpResponse TranslationService::homePage() const
 {
     QByteArray rows;
@@ -407,8 +418,7 @@ HttpResponse TranslationService::homePage() const
             "<tr><td>" + htmlText(LanguageCodes::englishName(r.source)) + "</td><td>" +
             htmlText(LanguageCodes::englishName(r.target)) + "</td><td>" +
             htmlText(r.source + QLatin1Char('_') + r.target) + "</td><td>" +
-            htmlText(r.via.isEmpty() ? QStringLiteral("direct")
-                                     : QStringLiteral("through %1").arg(LanguageCodes::englishName(r.via))) +
+            htmlText(routeText(r)) +
             "</td></tr>\n";
     }
     const QByteArray body =
