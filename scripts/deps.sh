@@ -14,6 +14,11 @@ packages=(
   famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins ca-certificates
   # offline translation engine and its default pairs
   apertium transfuse apertium-eng-spa apertium-fr-es apertium-es-pt apertium-es-it apertium-eng-cat
+  # every further pair Debian ships that touches a language of the desk's lists
+  apertium-spa-cat apertium-por-cat apertium-fra-cat apertium-cat-ita apertium-en-gl apertium-es-gl
+  apertium-pt-gl apertium-es-ro apertium-isl-eng apertium-isl-swe apertium-mkd-eng apertium-mkd-bul
+  apertium-hbs-eng apertium-hbs-mkd apertium-hbs-slv apertium-bel-rus apertium-rus-ukr apertium-dan-nor
+  apertium-swe-dan apertium-swe-nor apertium-nno-nob apertium-afr-nld apertium-ind-zlm apertium-urd-hin
   # test peers and benchmark references
   dictd dictfmt dict dict-freedict-eng-fra tinyproxy chromium libreoffice-writer-nogui apertium-apy
   xvfb xauth poppler-utils dbus gnome-keyring libsecret-1-0

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHash>
+#include "server/PairGraph.h"
+
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
@@ -10,15 +11,16 @@ namespace parlomat::server {
 
 // The translation directions the installed Apertium pairs offer, in the
 // desk's language codes. A direction without a pair of its own is reached
-// through a bridge language when two installed pairs chain (fr -> es -> en).
+// through a chain of at most three installed directions (fr -> es -> en).
 class ModeCatalog
 {
 public:
     struct Route
     {
         QString source, target; // desk codes
-        QStringList modes;      // one mode name when direct, two when bridged
-        QString via;            // desk code of the bridge language, empty when direct
+        QStringList modes;      // one mode name per hop
+        QString via;            // desk code of the first bridge language, empty when direct
+        QStringList chain;      // source, bridges..., target
         bool isValid() const { return !modes.isEmpty(); }
     };
 
@@ -29,14 +31,14 @@ public:
     QString modesDir() const { return m_dir; }
     QString modeFile(const QString& mode) const;
     Route route(const QString& source, const QString& target) const;
-    // Every direction, direct ones first, each as {source, target, modes, via}.
+    // Every direction, direct ones first, then by the length of their chain.
     QList<Route> routes() const;
+    // Each direction as {source, target, pair, modes, via, chain}.
     QJsonArray toJson() const;
 
 private:
     QString m_dir;
-    QHash<QString, QString> m_direct; // "src>tgt" (desk codes) -> mode name
-    QStringList m_languages;
+    parlomat::server::PairGraph m_graph;
 };
 
 } // namespace parlomat::server

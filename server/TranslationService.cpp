@@ -6,6 +6,7 @@
 #include "server/HtmlLinkRewriter.h"
 #include "server/InlineBoundaries.h"
 #include "server/LanguageCodes.h"
+#include "server/LibreTranslateApi.h"
 #include "server/PageAddress.h"
 #include "server/PageIsolation.h"
 #include "server/ProcessFilter.h"
@@ -100,7 +101,25 @@ double msSince(const QElapsedTimer& clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// A LibreTranslate answer: JSON, for errors too.
+HttpResponse libreTranslateAnswer(int status, const QByteArray& json)
+{
+    HttpResponse r =
+        status == 200 ? HttpResponse::text(json) : HttpResponse::error(status, QString::fromUtf8(json));
+    r.body = json;
+    r.headers = {{"Content-Type", "application/json"}};
+    return r;
+}
+
 } // namespace
+
+struct TranslationService::LibreTranslateBatch
+{
+    QStringList texts, done;
+    bool batch = false;
+    ModeCatalog::Route route;
+    HttpServer::Responder respond;
+};
 
 TranslationService::TranslationService(const Options& options, QObject* parent)
     : QObject(parent), m_options(options), m_catalog(options.modesDir), m_engine(m_catalog, options.engine),
@@ -153,6 +172,12 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
     }
     if (path == "/translate") {
         // A text in an address ends up in logs and histories; the desk posts it.
+        if (method == "POST" &&
+            parlomat::server::LibreTranslateApi::isLibreTranslateRequest(
+                request.http.header("content-type"), DecodeFormFields(request.http.body), m_options.sourceField)) {
+            handleLibreTranslate(request, std::move(respond));
+            return;
+        }
         if (method == "POST") {
             handleText(request.http.body, std::move(respond));
         } else {
@@ -164,6 +189,16 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
     }
     if (!get) {
         respond(HttpResponse::error(405, QStringLiteral("Method not allowed")));
+        return;
+    }
+    if (path == "/languages") {
+        respond(HttpResponse::text(parlomat::server::LibreTranslateApi::languages(m_catalog),
+                                   "application/json"));
+        return;
+    }
+    if (path == "/frontend/settings") {
+        respond(HttpResponse::text(parlomat::server::LibreTranslateApi::settings(m_options.maxTextChars),
+                                   "application/json"));
         return;
     }
     if (path == "/pairs") {
@@ -236,6 +271,78 @@ void TranslationService::handleText(const QByteArray& form, HttpServer::Responde
                            }
                            respond(HttpResponse::text(DeskAnswer::encode(ApertiumText::reformat(r.output))));
                        });
+}
+
+void TranslationService::handleLibreTranslate(const HttpServer::Request& request,
+                                              HttpServer::Responder respond)
+{
+    namespace Api = parlomat::server::LibreTranslateApi;
+    const Api::Request call =
+        Api::parse(request.http.header("content-type"), request.http.body, DecodeFormFields(request.http.body));
+    if (!call.error.isEmpty()) {
+        respond(libreTranslateAnswer(400, Api::error(call.error)));
+        return;
+    }
+    qsizetype characters = 0;
+    for (const QString& text : call.texts)
+        characters += text.size();
+    if (characters > m_options.maxTextChars) {
+        respond(libreTranslateAnswer(
+            400, Api::error(QStringLiteral("Invalid request: request (%1) exceeds text limit (%2)")
+                                .arg(characters)
+                                .arg(m_options.maxTextChars))));
+        return;
+    }
+    const ModeCatalog::Route route = m_catalog.route(call.source, call.target);
+    if (call.source != call.target && !route.isValid()) {
+        respond(libreTranslateAnswer(
+            400, Api::error(QStringLiteral("%1 (%2) is not available as a target language from %3 (%4)")
+                                .arg(LanguageCodes::englishName(call.target), call.target,
+                                     LanguageCodes::englishName(call.source), call.source))));
+        return;
+    }
+    auto batch = std::make_shared<LibreTranslateBatch>();
+    batch->texts = call.texts;
+    batch->batch = call.batch;
+    batch->route = route;
+    batch->respond = std::move(respond);
+    continueLibreTranslate(batch);
+}
+
+// The texts of a batch go through the engine one after the other; the answer
+// keeps their order.
+void TranslationService::continueLibreTranslate(const std::shared_ptr<LibreTranslateBatch>& batch)
+{
+    namespace Api = parlomat::server::LibreTranslateApi;
+    while (batch->done.size() < batch->texts.size()) {
+        QString text = batch->texts.at(batch->done.size());
+        text.replace(QChar(0), QLatin1Char(' '));
+        if (!isBlankText(text) && batch->route.source != batch->route.target)
+            break;
+        batch->done.append(text);
+    }
+    if (batch->done.size() == batch->texts.size()) {
+        batch->respond(libreTranslateAnswer(200, Api::answer(batch->done, batch->batch)));
+        return;
+    }
+    QString text = batch->texts.at(batch->done.size());
+    text.replace(QChar(0), QLatin1Char(' '));
+    QPointer<TranslationService> self(this);
+    m_engine.translate(
+        batch->route, ApertiumText::deformatBlocks(text, kBlockBytes),
+        [self, batch](const TranslationEngine::Result& r) {
+            if (r.status != TranslationEngine::Status::Ok) {
+                const bool busy = r.status == TranslationEngine::Status::Busy;
+                batch->respond(libreTranslateAnswer(
+                    busy ? 429 : 500,
+                    Api::error(busy ? QStringLiteral("Slowdown: the engine is busy, try again shortly")
+                                    : QStringLiteral("Translation failed: %1").arg(r.error))));
+                return;
+            }
+            batch->done.append(ApertiumText::reformat(r.output));
+            if (self)
+                self->continueLibreTranslate(batch);
+        });
 }
 
 HttpResponse TranslationService::engineError(const TranslationEngine::Result& r)
@@ -438,17 +545,26 @@ HttpResponse TranslationService::errorPage(int status, const QString& reason, co
     return r;
 }
 
+namespace {
+// "direct", "through Spanish", "through English, Spanish".
+QString routeText(const ModeCatalog::Route& r)
+{
+    QStringList bridges;
+    for (int i = 1; i + 1 < r.chain.size(); ++i)
+        bridges.append(LanguageCodes::englishName(r.chain.at(i)));
+    return bridges.isEmpty() ? QStringLiteral("direct")
+                             : QStringLiteral("through ") + bridges.join(QStringLiteral(", "));
+}
+} // namespace
+
 HttpResponse TranslationService::homePage() const
 {
     QByteArray rows;
     for (const ModeCatalog::Route& r : m_catalog.routes()) {
-        rows +=
-            "<tr><td>" + htmlText(LanguageCodes::englishName(r.source)) + "</td><td>" +
-            htmlText(LanguageCodes::englishName(r.target)) + "</td><td>" +
-            htmlText(r.source + QLatin1Char('_') + r.target) + "</td><td>" +
-            htmlText(r.via.isEmpty() ? QStringLiteral("direct")
-                                     : QStringLiteral("through %1").arg(LanguageCodes::englishName(r.via))) +
-            "</td></tr>\n";
+        rows += "<tr><td>" + htmlText(LanguageCodes::englishName(r.source)) + "</td><td>" +
+                htmlText(LanguageCodes::englishName(r.target)) + "</td><td>" +
+                htmlText(r.source + QLatin1Char('_') + r.target) + "</td><td>" + htmlText(routeText(r)) +
+                "</td></tr>\n";
     }
     const QByteArray body =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Parlomat translation "

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <memory>
+
 // The page-translation pieces live outside the service's namespace for now.
 class PageAddress;
 
@@ -19,7 +21,8 @@ namespace parlomat::server {
 // format, the list of directions, and the seven page-translation forms, all on
 // 127.0.0.1.
 //   POST /translate   form fields text, source, target (names from Services.ini)
-//   GET  /pairs       JSON list of directions, direct or bridged
+//   GET  /pairs       JSON list of directions, direct or bridged, with their chains
+//   POST /translate, GET /languages: LibreTranslate's API (LibreTranslateApi.h)
 //   GET  /translate_c?sl=..&&hl=..&&u=PAGE and the other page forms
 class TranslationService : public QObject
 {
@@ -52,6 +55,9 @@ public:
 private:
     void handle(const HttpServer::Request& request, HttpServer::Responder respond);
     void handleText(const QByteArray& form, HttpServer::Responder respond);
+    void handleLibreTranslate(const HttpServer::Request& request, HttpServer::Responder respond);
+    struct LibreTranslateBatch;
+    void continueLibreTranslate(const std::shared_ptr<LibreTranslateBatch>& batch);
     void handlePage(const HttpServer::Request& request, const PageAddress& address,
                     HttpServer::Responder respond);
     void translatePage(const HttpServer::Request& request, const PageAddress& address,

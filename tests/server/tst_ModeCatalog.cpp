@@ -47,8 +47,9 @@ void tst_ModeCatalog::routes_data()
                                                    << "pt" << QStringList{"es-pt"} << "";
     QTest::newRow("variant when alone") << "ca"
                                         << "en" << QStringList{"cat-eng_US"} << "";
-    QTest::newRow("norwegian is nob") << "no"
-                                      << "nno" << QStringList{"nob-nno"} << "";
+    // Bokmal and Nynorsk are both the lists' Norwegian: no direction of its own.
+    QTest::newRow("norwegian standards") << "no"
+                                         << "nno" << QStringList{} << "";
     QTest::newRow("bridge through spanish") << "fr"
                                             << "en" << QStringList{"fr-es", "spa-eng"} << "es";
     QTest::newRow("bridge from italian") << "it"
