@@ -17,6 +17,8 @@ packages=(
   xvfb xauth poppler-utils dbus gnome-keyring libsecret-1-0
   # package checks
   dpkg-dev desktop-file-utils appstream lintian python3 procps
+  # the Debian source package: its build, hardening and licence checks
+  debhelper devscripts licensecheck
 )
 
 missing=()
