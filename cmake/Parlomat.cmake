@@ -47,7 +47,7 @@ function(parlomat_program)
     cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${P_NAME} ${P_SOURCES})
     target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
-    install(TARGETS ${P_NAME} RUNTIME DESTINATION lib/parlomat)
+    install(TARGETS ${P_NAME} RUNTIME DESTINATION ${PARLOMAT_INSTALL_PROGRAMDIR})
 endfunction()
 
 # parlomat_add_subfolders([FILTERED]): adds every sub-folder of the current

@@ -26,6 +26,8 @@ packages=(
   zlib1g-dev
   # package checks
   dpkg-dev desktop-file-utils appstream lintian python3 procps
+  # the Debian source package: its build, hardening and licence checks
+  debhelper devscripts licensecheck
 )
 
 missing=()
