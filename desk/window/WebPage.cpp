@@ -1,4 +1,4 @@
-#include "WebPage.h"
+#include "desk/window/WebPage.h"
 
 namespace desk {
 

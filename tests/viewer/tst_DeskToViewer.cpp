@@ -1,6 +1,6 @@
+#include "DeskWindow.h"
 #include "TForm1.h"
 #include "TestEnvironment.h"
-#include "TfrmMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ void tst_DeskToViewer::paneTextArrives()
     QVERIFY(glyphview.open(QIODevice::WriteOnly));
     t.env.programDir = programs.path();
 
-    desk::TfrmMain desk(t.env);
+    desk::DeskWindow desk(t.env);
     auto* target = desk.findChild<QTextEdit*>(QStringLiteral("Memo2"));
     target->setPlainText(text);
     target->document()->setModified(true);
