@@ -73,6 +73,7 @@ void DeskWindow::construct()
 
 DeskWindow::~DeskWindow()
 {
+    closeBrowser();
     if (m_editing)
         disconnect(m_editing->focusWatch);
 }

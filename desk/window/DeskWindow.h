@@ -171,7 +171,10 @@ public:
 private:
     void initWebViewState();
     void navigateBrowser(const QString& address);
-    void createBrowser();
+    // Loads the browser's plugin and makes the browser, once; false (and
+    // the user told) when the plugin is missing.
+    bool createBrowser();
+    void closeBrowser();
     std::shared_ptr<WebViewParts> m_web;
     WebViewState m_webState;
 

@@ -8,8 +8,9 @@
 #include "desk/web/PageNavigation.h"
 #include "desk/web/PageServerTable.h"
 #include "desk/web/WebViewTexts.h"
+#include "desk/window/BrowserPlugin.h"
+#include "desk/window/BrowserView.h"
 #include "desk/window/KeyDownFilter.h"
-#include "desk/window/WebPage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,7 +20,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QWebEngineView>
 
 // The window's web view: an address box, a browser and a row of browser
 // buttons in the place of the panes and the editing buttons. Every address is
@@ -39,8 +39,10 @@ struct WebViewParts
     QToolButton* translateAgainButton = nullptr;
     QToolButton* textButton = nullptr;
     // The browser is built when the web view is first entered, so a desk that
-    // never enters it never starts the browser engine.
-    QWebEngineView* browser = nullptr;
+    // never enters it never loads the browser engine. It dies with its widget.
+    BrowserView* browser = nullptr;
+    QPointer<QWidget> browserWidget;
+    BrowserView* liveBrowser() const { return browserWidget ? browser : nullptr; }
 };
 
 namespace {
@@ -192,23 +194,34 @@ void DeskWindow::initWebViewState()
     m_webState.ctrlHintShown = 0;
 }
 
-void DeskWindow::createBrowser()
+bool DeskWindow::createBrowser()
 {
-    if (m_web->browser)
-        return;
-    auto* view = new QWebEngineView(centralWidget());
-    view->setObjectName(QStringLiteral("WebBrowser1"));
-    auto* page = new WebPage(view);
-    view->setPage(page);
-    view->setGeometry(664, 72, 1, 1);
-    connect(page, &WebPage::navigationRequested, this,
-            [this](const QUrl& url) { browserNavigating(url.toString()); });
-    connect(view, &QWebEngineView::loadProgress, this,
-            [this](int percent) { browserProgress(percent, 100); });
-    connect(view, &QWebEngineView::loadFinished, this,
-            [this, view] { browserLoaded(view->url().toString()); });
-    view->show();
+    if (m_web->liveBrowser())
+        return true;
+    BrowserViewFactory* factory = BrowserPlugin::factory();
+    if (!factory) {
+        if (m_env.prompts)
+            m_env.prompts->showError(this, BrowserPlugin::errorString());
+        return false;
+    }
+    BrowserView::Events events;
+    events.navigating = [this](const QUrl& url) { browserNavigating(url.toString()); };
+    events.progress = [this](int percent) { browserProgress(percent, 100); };
+    events.loaded = [this](const QUrl& url) { browserLoaded(url.toString()); };
+    BrowserView* view = factory->create(centralWidget(), QStringLiteral("WebBrowser1"), std::move(events));
+    view->widget()->setGeometry(664, 72, 1, 1);
+    view->widget()->show();
     m_web->browser = view;
+    m_web->browserWidget = view->widget();
+    return true;
+}
+
+void DeskWindow::closeBrowser()
+{
+    // Before the window's own teardown: the browser's last signals must not
+    // reach a window that is half destroyed.
+    if (m_web)
+        delete m_web->browserWidget.data();
 }
 
 void DeskWindow::layOutWebView()
@@ -217,10 +230,10 @@ void DeskWindow::layOutWebView()
     m_sourcePane->hide();
     m_targetPane->hide();
     m_web->addressBox->show();
-    if (QWebEngineView* browser = m_web->browser) {
+    if (BrowserView* browser = m_web->liveBrowser()) {
         const QRect outer = frameGeometry();
-        browser->setGeometry(m_sourcePane->x(), m_sourcePane->y() + m_web->addressBox->height() + 6,
-                             outer.width() - 10, outer.height() - m_edition->webViewHeightMargin);
+        browser->widget()->setGeometry(m_sourcePane->x(), m_sourcePane->y() + m_web->addressBox->height() + 6,
+                                       outer.width() - 10, outer.height() - m_edition->webViewHeightMargin);
     }
     m_statusBar->repaint();
 }
@@ -228,7 +241,9 @@ void DeskWindow::layOutWebView()
 void DeskWindow::enterWebView()
 {
     WebViewParts& w = *m_web;
-    createBrowser();
+    // Without its browser the window stays in the text view.
+    if (!createBrowser())
+        return;
     layOutWebView();
     w.translateAgainButton->show();
     for (const BrowserButton& b : kBrowserButtons) {
@@ -281,8 +296,8 @@ const PageServerTable& DeskWindow::pageServers() const
 
 void DeskWindow::navigateBrowser(const QString& address)
 {
-    createBrowser();
-    m_web->browser->load(browserUrl(address));
+    if (createBrowser())
+        m_web->browser->load(browserUrl(address));
 }
 
 void DeskWindow::navigateThroughServer()
@@ -345,26 +360,26 @@ void DeskWindow::go()
 
 void DeskWindow::goBack()
 {
-    if (m_web->browser)
-        m_web->browser->back();
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->back();
 }
 
 void DeskWindow::goForward()
 {
-    if (m_web->browser)
-        m_web->browser->forward();
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->forward();
 }
 
 void DeskWindow::stopLoading()
 {
-    if (m_web->browser)
-        m_web->browser->stop();
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->stop();
 }
 
 void DeskWindow::reload()
 {
-    if (m_web->browser)
-        m_web->browser->reload();
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->reload();
 }
 
 void DeskWindow::goHome()
@@ -401,7 +416,7 @@ void DeskWindow::takePageServer()
 
 void DeskWindow::translatePageAgain()
 {
-    if (m_webState.lastUrl.isEmpty() || !m_web->browser) {
+    if (m_webState.lastUrl.isEmpty() || !m_web->liveBrowser()) {
         showMessage(m_env, this, web::ReTranHintText(m_sourceLanguageBox->currentText()));
         return;
     }
@@ -417,16 +432,17 @@ void DeskWindow::browserNavigating(const QString& url)
         return;
     const QString routed = m_web->servers.rerouteAddress(m_webState.serverNo, web::WebCode(m_sourceCode),
                                                          web::WebCode(m_targetCode), url);
-    if (routed.isEmpty() || !m_web->browser)
+    if (routed.isEmpty() || !m_web->liveBrowser())
         return;
     // The announced navigation goes ahead; it is replaced by stopping the
     // browser and navigating again. The browser takes a new navigation only
     // once it has returned from announcing the current one.
-    QPointer<QWebEngineView> browser = m_web->browser;
+    QPointer<QWidget> widget = m_web->browserWidget;
+    BrowserView* browser = m_web->browser;
     QMetaObject::invokeMethod(
         this,
-        [browser, routed] {
-            if (!browser)
+        [widget, browser, routed] {
+            if (!widget)
                 return;
             browser->stop();
             browser->load(browserUrl(routed));
