@@ -1,8 +1,8 @@
-#include "CommandLineTranslation.h"
-#include "DeskEdition.h"
-#include "Launcher.h"
-#include "SystemEnvironment.h"
-#include "TfrmMain.h"
+#include "common/Launcher.h"
+#include "common/ui/SystemEnvironment.h"
+#include "desk/core/CommandLineTranslation.h"
+#include "desk/core/DeskEdition.h"
+#include "desk/window/DeskWindow.h"
 
 #include <QApplication>
 
@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(desk::DeskEdition::desk().title);
     SystemEnvironment system;
-    desk::TfrmMain window(system.env);
+    desk::DeskWindow window(system.env);
     window.show();
     return app.exec();
 }

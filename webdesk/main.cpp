@@ -1,6 +1,6 @@
-#include "DeskEdition.h"
-#include "SystemEnvironment.h"
-#include "TfrmMain.h"
+#include "common/ui/SystemEnvironment.h"
+#include "desk/core/DeskEdition.h"
+#include "desk/window/DeskWindow.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     const desk::DeskEdition& edition = desk::DeskEdition::web();
     QApplication::setApplicationName(edition.title);
     SystemEnvironment system;
-    desk::TfrmMain window(edition, system.env);
+    desk::DeskWindow window(edition, system.env);
     window.show();
     return app.exec();
 }

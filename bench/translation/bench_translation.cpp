@@ -8,12 +8,12 @@
 // Usage: bench_translation [runs] [only]   (default 21 runs; medians are reported)
 //   only: "desk", "client" or "wire" runs just that path, for a profiler.
 
-#include "ChunkedTranslation.h"
-#include "CleanResponse.h"
-#include "HttpTranslationClient.h"
-#include "LoopbackHttpServer.h"
-#include "SplitIntoChunks.h"
-#include "TranslationForm.h"
+#include "desk/translation/ChunkedTranslation.h"
+#include "desk/translation/CleanResponse.h"
+#include "desk/translation/HttpTranslationClient.h"
+#include "desk/translation/SplitIntoChunks.h"
+#include "desk/translation/TranslationForm.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

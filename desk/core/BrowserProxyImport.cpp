@@ -1,6 +1,6 @@
-#include "BrowserProxyImport.h"
+#include "desk/core/BrowserProxyImport.h"
 
-#include "ParsePort.h"
+#include "desk/core/ParsePort.h"
 
 namespace {
 QString withoutBlanks(QString s)

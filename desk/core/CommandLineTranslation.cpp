@@ -1,13 +1,13 @@
-#include "CommandLineTranslation.h"
+#include "desk/core/CommandLineTranslation.h"
 
-#include "ChunkedTranslation.h"
-#include "DecodeText.h"
-#include "EnsureLocalService.h"
-#include "HttpTranslationClient.h"
-#include "LanguageTable.h"
-#include "Launcher.h"
-#include "ServicesConfig.h"
-#include "TranslationForm.h"
+#include "common/DecodeText.h"
+#include "common/Launcher.h"
+#include "common/ServicesConfig.h"
+#include "desk/core/EnsureLocalService.h"
+#include "desk/languages/LanguageTable.h"
+#include "desk/translation/ChunkedTranslation.h"
+#include "desk/translation/HttpTranslationClient.h"
+#include "desk/translation/TranslationForm.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ConversionWait.h"
+#include "desk/core/ConversionWait.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

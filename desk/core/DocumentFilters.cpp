@@ -1,4 +1,4 @@
-#include "DocumentFilters.h"
+#include "desk/core/DocumentFilters.h"
 
 #include <QFileInfo>
 

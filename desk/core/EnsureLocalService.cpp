@@ -1,7 +1,7 @@
-#include "EnsureLocalService.h"
+#include "desk/core/EnsureLocalService.h"
 
-#include "Launcher.h"
-#include "ServicesConfig.h"
+#include "common/Launcher.h"
+#include "common/ServicesConfig.h"
 #include "common/TcpSocketOwner.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "InterfaceLanguageForId.h"
+#include "desk/core/InterfaceLanguageForId.h"
 
 QString InterfaceLanguageForId(const QString& id)
 {

@@ -1,4 +1,4 @@
-#include "LocalText.h"
+#include "desk/core/LocalText.h"
 
 #include <QStringEncoder>
 

@@ -1,4 +1,4 @@
-#include "ParsePort.h"
+#include "desk/core/ParsePort.h"
 
 #include <limits>
 

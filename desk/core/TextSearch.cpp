@@ -1,4 +1,4 @@
-#include "TextSearch.h"
+#include "desk/core/TextSearch.h"
 
 namespace desk {
 

@@ -1,4 +1,4 @@
-#include "ViewerFile.h"
+#include "desk/core/ViewerFile.h"
 
 QString ViewerFile::path(const QString& folder)
 {

@@ -1,4 +1,7 @@
-#include "InterfaceCaptions.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/interface/InterfaceCaptions.h"
+
+#include "common/Version.h"
 
 #include <iterator>
 
@@ -137,7 +140,7 @@ const InterfaceCaptions& InterfaceCaptions::desk()
 {
     static const InterfaceCaptions table = [] {
         InterfaceCaptions t;
-        t.m_title = QStringLiteral("Parlomat 9.27");
+        t.m_title = QStringLiteral("Parlomat " PARLOMAT_VERSION);
         t.m_rows.reserve(std::size(kDeskRows));
         for (const CaptionRow& r : kDeskRows) {
             Row row;
@@ -155,7 +158,7 @@ const InterfaceCaptions& InterfaceCaptions::web()
 {
     static const InterfaceCaptions table = [] {
         InterfaceCaptions t = desk();
-        t.m_title = QStringLiteral("Parlomat for Web 9.27");
+        t.m_title = QStringLiteral("Parlomat for Web " PARLOMAT_VERSION);
         t.m_rows.removeAt(t.indexOf(QLatin1String(kWebWithout)));
         for (const CaptionRow& r : kWebRows) {
             Row& row = t.m_rows[t.indexOf(QLatin1String(r.control))];

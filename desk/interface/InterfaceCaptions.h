@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterfaceLanguages.h"
+#include "desk/interface/InterfaceLanguages.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "InterfaceLanguages.h"
+#include "desk/interface/InterfaceLanguages.h"
 
 namespace {
 struct Language

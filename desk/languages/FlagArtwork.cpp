@@ -1,4 +1,4 @@
-#include "FlagArtwork.h"
+#include "desk/languages/FlagArtwork.h"
 
 #include <QColor>
 #include <QPainter>

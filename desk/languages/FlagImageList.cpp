@@ -1,7 +1,7 @@
-#include "FlagImageList.h"
+#include "desk/languages/FlagImageList.h"
 
-#include "FlagArtwork.h"
-#include "LanguageTable.h"
+#include "desk/languages/FlagArtwork.h"
+#include "desk/languages/LanguageTable.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "LanguageTable.h"
+#include "desk/languages/LanguageTable.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "KeychainSecretStore.h"
+#include "desk/secrets/KeychainSecretStore.h"
 
 #include <QEventLoop>
 #include <QPointer>

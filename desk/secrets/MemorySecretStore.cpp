@@ -1,4 +1,4 @@
-#include "MemorySecretStore.h"
+#include "desk/secrets/MemorySecretStore.h"
 
 namespace desk {
 

@@ -1,4 +1,4 @@
-#include "ProxyPasswordKeeper.h"
+#include "desk/secrets/ProxyPasswordKeeper.h"
 
 namespace desk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SecretStore.h"
+#include "desk/secrets/SecretStore.h"
 
 namespace desk {
 

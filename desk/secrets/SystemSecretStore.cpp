@@ -1,9 +1,9 @@
-#include "SystemSecretStore.h"
+#include "desk/secrets/SystemSecretStore.h"
 
-#include "MemorySecretStore.h"
+#include "desk/secrets/MemorySecretStore.h"
 
 #ifdef PARLOMAT_HAVE_KEYCHAIN
-#include "KeychainSecretStore.h"
+#include "desk/secrets/KeychainSecretStore.h"
 #endif
 
 namespace desk {

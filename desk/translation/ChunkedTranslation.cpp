@@ -1,8 +1,8 @@
-#include "ChunkedTranslation.h"
+#include "desk/translation/ChunkedTranslation.h"
 
-#include "CleanResponse.h"
-#include "ProgressPercent.h"
-#include "SplitIntoChunks.h"
+#include "desk/translation/CleanResponse.h"
+#include "desk/translation/ProgressPercent.h"
+#include "desk/translation/SplitIntoChunks.h"
 
 #include <QStringDecoder>
 

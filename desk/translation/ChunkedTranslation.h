@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TranslationEndpoint.h"
-#include "TranslationForm.h"
+#include "desk/translation/TranslationEndpoint.h"
+#include "desk/translation/TranslationForm.h"
 
 #include <QByteArray>
 #include <QPair>

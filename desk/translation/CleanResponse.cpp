@@ -1,4 +1,4 @@
-#include "CleanResponse.h"
+#include "desk/translation/CleanResponse.h"
 
 // The steps run in one scan from backslash to backslash instead of a pass per
 // step, with the same result as replacing pattern by pattern:

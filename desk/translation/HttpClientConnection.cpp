@@ -1,4 +1,4 @@
-#include "HttpClientConnection.h"
+#include "desk/translation/HttpClientConnection.h"
 
 #include <QEventLoop>
 #include <QNetworkProxy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpResponseReader.h"
+#include "common/HttpResponseReader.h"
 
 #include <QList>
 #include <QObject>

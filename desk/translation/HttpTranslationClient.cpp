@@ -1,4 +1,4 @@
-#include "HttpTranslationClient.h"
+#include "desk/translation/HttpTranslationClient.h"
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>

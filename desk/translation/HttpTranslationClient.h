@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TranslationEndpoint.h"
+#include "desk/translation/TranslationEndpoint.h"
 
-#include "HttpClientConnection.h"
+#include "desk/translation/HttpClientConnection.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "ProgressPercent.h"
+#include "desk/translation/ProgressPercent.h"
 
 int ProgressPercent(qint64 part, qint64 whole)
 {

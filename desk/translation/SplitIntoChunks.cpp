@@ -1,6 +1,6 @@
-#include "SplitIntoChunks.h"
+#include "desk/translation/SplitIntoChunks.h"
 
-#include "ProgressPercent.h"
+#include "desk/translation/ProgressPercent.h"
 
 bool IsChunkBreakCharacter(QChar c)
 {

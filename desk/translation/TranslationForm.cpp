@@ -1,6 +1,6 @@
-#include "TranslationForm.h"
+#include "desk/translation/TranslationForm.h"
 
-#include "ServicesConfig.h"
+#include "common/ServicesConfig.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "PageLanguages.h"
+#include "desk/web/PageLanguages.h"
 
 namespace web {
 

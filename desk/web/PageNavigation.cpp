@@ -1,7 +1,7 @@
-#include "PageNavigation.h"
+#include "desk/web/PageNavigation.h"
 
-#include "PageLanguages.h"
-#include "WebViewTexts.h"
+#include "desk/web/PageLanguages.h"
+#include "desk/web/WebViewTexts.h"
 
 PageNavigation PageNavigation::plan(const PageServerTable& servers, const Request& request)
 {

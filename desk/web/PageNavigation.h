@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageServerTable.h"
+#include "desk/web/PageServerTable.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "PageServerTable.h"
+#include "desk/web/PageServerTable.h"
 
-#include "PageLanguages.h"
-#include "ServicesConfig.h"
+#include "common/ServicesConfig.h"
+#include "desk/web/PageLanguages.h"
 
 #include <QUrl>
 

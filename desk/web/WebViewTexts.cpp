@@ -1,6 +1,6 @@
-#include "WebViewTexts.h"
+#include "desk/web/WebViewTexts.h"
 
-#include "ProgressPercent.h"
+#include "desk/translation/ProgressPercent.h"
 
 namespace web {
 

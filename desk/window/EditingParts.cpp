@@ -1,4 +1,4 @@
-#include "EditingParts.h"
+#include "desk/window/EditingParts.h"
 
 #include <QPrinter>
 

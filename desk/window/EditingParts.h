@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFont>
+#include <QMetaObject>
 
 #include <memory>
 
@@ -17,12 +19,14 @@ class FindReplaceDialog;
 // commands pass their attributes through.
 struct EditingParts
 {
-    QMenu* PopMenu = nullptr;
-    FindReplaceDialog* FindDialog1 = nullptr;
-    FindReplaceDialog* ReplaceDialog1 = nullptr;
+    QMenu* popupMenu = nullptr;
+    FindReplaceDialog* findDialog = nullptr;
+    FindReplaceDialog* replaceDialog = nullptr;
     int openFilterIndex = 1;
     int saveFilterIndex = 1;
     QFont scratchFont;
+    // The window's watch on the application's focus.
+    QMetaObject::Connection focusWatch;
     // True while a document conversion is waiting: a second one is refused.
     bool converting = false;
 

@@ -1,4 +1,4 @@
-#include "FindReplaceDialog.h"
+#include "desk/window/FindReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

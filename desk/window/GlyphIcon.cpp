@@ -1,4 +1,4 @@
-#include "GlyphIcon.h"
+#include "desk/window/GlyphIcon.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "KeyDownFilter.h"
+#include "desk/window/KeyDownFilter.h"
 
 #include <QKeyEvent>
 

@@ -1,9 +1,9 @@
-#include "PaneFile.h"
+#include "desk/window/PaneFile.h"
 
-#include "DecodeText.h"
+#include "common/DecodeText.h"
+#include "common/WriteUnicodeFile.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
-#include "WriteUnicodeFile.h"
 
 #include <QFile>
 #include <QSaveFile>

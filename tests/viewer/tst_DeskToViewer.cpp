@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TfrmMain.h"
+#include "desk/window/DeskWindow.h"
 #include "tests/support/TestEnvironment.h"
 #include "viewer/window/GlyphviewWindow.h"
 
@@ -37,7 +37,7 @@ void tst_DeskToViewer::paneTextArrives()
     QVERIFY(glyphview.open(QIODevice::WriteOnly));
     t.env.programDir = programs.path();
 
-    desk::TfrmMain desk(t.env);
+    desk::DeskWindow desk(t.env);
     auto* target = desk.findChild<QTextEdit*>(QStringLiteral("Memo2"));
     target->setPlainText(text);
     target->document()->setModified(true);

@@ -1,8 +1,9 @@
-#include "IniFile.h"
-#include "LoopbackHttpServer.h"
-#include "TOption.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/IniFile.h"
+#include "common/Version.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/PreferencesDialog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +21,7 @@
 #include <QWebEngineView>
 
 using desk::DeskEdition;
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 // The web-first edition: the desk window built with the web edition.
 class tst_Parlonet : public QObject
@@ -42,7 +43,7 @@ private Q_SLOTS:
 void tst_Parlonet::openAndSaveWithoutConverter()
 {
     TestEnvironment t;
-    TfrmMain window(DeskEdition::web(), t.env);
+    DeskWindow window(DeskEdition::web(), t.env);
     const QString source = t.dataFile(QStringLiteral("page.doc"));
     QFile file(source);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -51,7 +52,7 @@ void tst_Parlonet::openAndSaveWithoutConverter()
     // Whatever filter is chosen, the file goes into the hidden source pane as it is.
     t.prompts.fileAnswers.enqueue(source);
     t.prompts.filterAnswers.enqueue(3);
-    window.OpenBtnClick();
+    window.openDocument();
     QCOMPARE(t.prompts.shown.last().filters.size(), 3);
     QCOMPARE(window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
              QStringLiteral("plain words, café"));
@@ -62,7 +63,7 @@ void tst_Parlonet::openAndSaveWithoutConverter()
     memo2->document()->setModified(true);
     const QString target = t.dataFile(QStringLiteral("out.txt"));
     t.prompts.fileAnswers.enqueue(target);
-    window.SaveBtnClick();
+    window.saveTranslation();
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("line one\r\nl\xc3\xadne two"));
@@ -71,11 +72,11 @@ void tst_Parlonet::openAndSaveWithoutConverter()
 void tst_Parlonet::opensInWebView()
 {
     TestEnvironment t;
-    TfrmMain window(DeskEdition::web(), t.env);
+    DeskWindow window(DeskEdition::web(), t.env);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.WebMode, 1);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web 9.27"));
+    QCOMPARE(window.webState().mode, 1);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web " PARLOMAT_VERSION ""));
     QVERIFY(!window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->isVisible());
     QVERIFY(!window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->isVisible());
     QVERIFY(window.findChild<QComboBox*>(QStringLiteral("URLs"))->isVisible());
@@ -101,10 +102,10 @@ void tst_Parlonet::settingsFileKeys()
 {
     TestEnvironment t;
     {
-        TfrmMain window(DeskEdition::web(), t.env);
-        QVERIFY(window.MultiThreading);
-        QCOMPARE(window.MTQuote, 5000);
-        QCOMPARE(window.ServerChoice, 1);
+        DeskWindow window(DeskEdition::web(), t.env);
+        QVERIFY(window.settings().multiThreading);
+        QCOMPARE(window.settings().mtQuote, 5000);
+        QCOMPARE(window.settings().serverChoice, 1);
         window.close();
     }
     QVERIFY(!QFile::exists(t.dataFile(QStringLiteral("Parlomat.ini"))));
@@ -135,20 +136,20 @@ void tst_Parlonet::everyPageThroughServer5()
     const QByteArray host = "127.0.0.1:" + QByteArray::number(service.port());
     t.writeDataFile(QStringLiteral("Services.ini"),
                     "[PageServices]\nHost1=127.0.0.1:9\nHost5=" + host + "\n");
-    TfrmMain window(DeskEdition::web(), t.env);
+    DeskWindow window(DeskEdition::web(), t.env);
     auto* cb1 = window.findChild<QComboBox*>(QStringLiteral("CB1"));
     cb1->setCurrentIndex(12); // Chinese(T)
-    window.CB1Change();
+    window.takeSourceLanguage();
     auto* cb2 = window.findChild<QComboBox*>(QStringLiteral("CB2"));
     cb2->setCurrentIndex(0); // English
-    window.CB2Change();
+    window.takeTargetLanguage();
     auto* server = window.findChild<QComboBox*>(QStringLiteral("CBServer"));
     server->setCurrentIndex(server->findText(QStringLiteral("Server  1")));
-    window.CBServerSelect();
+    window.takePageServer();
     window.findChild<QComboBox*>(QStringLiteral("URLs"))->setEditText(QStringLiteral("example.org/a"));
-    window.GoBtnClick();
+    window.go();
     QVERIFY(received.wait(30000));
-    QCOMPARE(window.ServerNo, 5);
+    QCOMPARE(window.webState().serverNo, 5);
     QCOMPARE(service.requests[0].target,
              QByteArray("/translate_c?sl=ZH-TW&&hl=EN&&tl=EN&&u=http://example.org/a"));
 }
@@ -156,12 +157,12 @@ void tst_Parlonet::everyPageThroughServer5()
 void tst_Parlonet::translateOnlyFocusesTarget()
 {
     TestEnvironment t;
-    TfrmMain window(DeskEdition::web(), t.env);
+    DeskWindow window(DeskEdition::web(), t.env);
     QVERIFY(!window.endpoint());
     auto* memo1 = window.findChild<QTextEdit*>(QStringLiteral("Memo1"));
     memo1->setPlainText(QStringLiteral("text"));
     memo1->document()->setModified(true);
-    window.TransBtnClick();
+    window.translate();
     QVERIFY(t.prompts.shown.isEmpty());
     QCOMPARE(window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->toPlainText(), QString());
 }
@@ -171,11 +172,11 @@ void tst_Parlonet::noBrowserProxyImport()
     QProcessEnvironment system;
     system.insert(QStringLiteral("http_proxy"), QStringLiteral("http://proxy.lan:3128/"));
     TestEnvironment t(system);
-    TfrmMain window(DeskEdition::web(), t.env);
-    QVERIFY(!window.ProxySpecified);
-    QVERIFY(window.ProxyAddr.isEmpty());
-    TfrmMain desk(t.env);
-    QVERIFY(desk.ProxySpecified); // the desk does take it over
+    DeskWindow window(DeskEdition::web(), t.env);
+    QVERIFY(!window.settings().proxySpecified);
+    QVERIFY(window.settings().proxyAddress.isEmpty());
+    DeskWindow desk(t.env);
+    QVERIFY(desk.settings().proxySpecified); // the desk does take it over
 }
 
 void tst_Parlonet::secondLanguageTestsReadInstallLanguage()
@@ -185,19 +186,19 @@ void tst_Parlonet::secondLanguageTestsReadInstallLanguage()
                     "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language]\n"
                     "InstallLanguage=0407\nDefault=040C\n");
     t.resetRegistry(QProcessEnvironment());
-    TfrmMain web(DeskEdition::web(), t.env);
-    QCOMPARE(web.InterfaceLanguage, QStringLiteral("German"));
-    TfrmMain desk(t.env);
-    QCOMPARE(desk.InterfaceLanguage, QStringLiteral("French"));
+    DeskWindow web(DeskEdition::web(), t.env);
+    QCOMPARE(web.settings().interfaceLanguage, QStringLiteral("German"));
+    DeskWindow desk(t.env);
+    QCOMPARE(desk.settings().interfaceLanguage, QStringLiteral("French"));
 }
 
 void tst_Parlonet::preferencesWithoutCredentials()
 {
     TestEnvironment t;
-    TfrmMain window(DeskEdition::web(), t.env);
-    window.ProxyUserName = QStringLiteral("kept");
+    DeskWindow window(DeskEdition::web(), t.env);
+    window.settings().proxyUserName = QStringLiteral("kept");
     bool checked = false;
-    window.runOptions = [&checked](desk::TOption& dialog) {
+    window.runPreferences = [&checked](desk::PreferencesDialog& dialog) {
         dialog.show();
         checked = true;
         // No user name or password on the proxy page.
@@ -219,20 +220,19 @@ void tst_Parlonet::preferencesWithoutCredentials()
         dialog.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QStringLiteral("changed"));
         return int(QDialog::Accepted);
     };
-    window.OptionsPage = 7; // out of range: page 1
-    window.ShowOptions();
+    window.showPreferences(7); // out of range: page 1
     QVERIFY(checked);
-    QVERIFY(window.ProxySpecified);
-    QCOMPARE(window.ProxyUserName, QStringLiteral("kept"));
+    QVERIFY(window.settings().proxySpecified);
+    QCOMPARE(window.settings().proxyUserName, QStringLiteral("kept"));
 }
 
 void tst_Parlonet::captionsOfItsOwnTable()
 {
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Parlonet.ini"), "[Interface]\nLanguage=French\n");
-    TfrmMain window(DeskEdition::web(), t.env);
-    QCOMPARE(window.InterfaceLanguage, QStringLiteral("French"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web 9.27"));
+    DeskWindow window(DeskEdition::web(), t.env);
+    QCOMPARE(window.settings().interfaceLanguage, QStringLiteral("French"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat for Web " PARLOMAT_VERSION ""));
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("N1"))->text(), QStringLiteral("&Fichier"));
 }
 
@@ -267,16 +267,16 @@ void tst_Parlonet::pageTranslatedByLocalService()
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Services.ini"),
                     "[PageServices]\nHost5=127.0.0.1:" + QByteArray::number(port) + "\n");
-    TfrmMain window(DeskEdition::web(), t.env);
+    DeskWindow window(DeskEdition::web(), t.env);
     window.findChild<QComboBox*>(QStringLiteral("CB1"))->setCurrentIndex(0); // English
-    window.CB1Change();
+    window.takeSourceLanguage();
     window.findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(3); // Spanish
-    window.CB2Change();
+    window.takeTargetLanguage();
     window.findChild<QComboBox*>(QStringLiteral("URLs"))
         ->setEditText(site.url(QStringLiteral("/a.html")).toString());
     auto* browser = window.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
-    window.GoBtnClick();
+    window.go();
     QVERIFY(loaded.wait(60000));
     QString text;
     browser->page()->toPlainText([&text](const QString& t) { text = t; });

@@ -1,8 +1,8 @@
 // Renders every list picture enlarged, with its position and list name, into
 // one PNG, so the artwork can be checked by eye:
 //   parlomat_flagsheet OUT.png [FLAGS_DIR]
-#include "FlagImageList.h"
-#include "LanguageTable.h"
+#include "desk/languages/FlagImageList.h"
+#include "desk/languages/LanguageTable.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,8 @@
-#include "TAbout.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
-#include "ViewerFile.h"
+#include "common/Version.h"
+#include "desk/core/ViewerFile.h"
+#include "desk/window/AboutDialog.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 namespace {
 // Answers every chunk with the same translation, markup characters included.
@@ -66,7 +67,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_t;
     std::unique_ptr<QTemporaryDir> m_programs;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<DeskWindow> m_window;
 };
 
 void tst_Companions::init()
@@ -83,12 +84,13 @@ void tst_Companions::init()
     QVERIFY(manual.open(QIODevice::WriteOnly));
     m_t->env.programDir = m_programs->path();
     // The endpoint is not the local service, so a translation starts nothing of its own.
-    m_t->writeDataFile(QStringLiteral("Services.ini"), "[Translation]\n"
-                                                       "Endpoint=http://127.0.0.1:9/translate\n"
-                                                       "[Product]\n"
-                                                       "Homepage=https://www.parlomat.invalid/\n"
-                                                       "Update=https://www.parlomat.invalid/update?v=9.27\n"
-                                                       "Support=help@parlomat.invalid\n");
+    m_t->writeDataFile(QStringLiteral("Services.ini"),
+                       "[Translation]\n"
+                       "Endpoint=http://127.0.0.1:9/translate\n"
+                       "[Product]\n"
+                       "Homepage=https://www.parlomat.invalid/\n"
+                       "Update=https://www.parlomat.invalid/update?v=" PARLOMAT_VERSION "\n"
+                       "Support=help@parlomat.invalid\n");
     makeWindow();
 }
 
@@ -102,7 +104,7 @@ void tst_Companions::cleanup()
 void tst_Companions::makeWindow()
 {
     m_window.reset();
-    m_window = std::make_unique<TfrmMain>(m_t->env, std::make_unique<FixedEndpoint>());
+    m_window = std::make_unique<DeskWindow>(m_t->env, std::make_unique<FixedEndpoint>());
 }
 
 // how: "menu:Name" triggers the menu item, "button:Name" clicks the toolbar
@@ -145,7 +147,7 @@ void tst_Companions::launches_data()
                                << "Lexidesk";
     QTest::newRow("Pagewarden") << "menu:Pagewarden1"
                                 << "Observer";
-    QTest::newRow("Observe button") << "ObBtnClick"
+    QTest::newRow("Observe button") << "startObserver"
                                     << "Observer";
 }
 
@@ -190,7 +192,7 @@ void tst_Companions::viewerAfterTranslation()
     auto* target = m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"));
     source->setPlainText(QStringLiteral("One <two> & three"));
     source->document()->setModified(true);
-    m_window->TransBtnClick();
+    m_window->translate();
     QVERIFY(target->toPlainText().contains(QStringLiteral("Un <deux> & trois")));
 
     const QString path = m_t->dataFile(QStringLiteral("Result.htm"));
@@ -229,7 +231,7 @@ void tst_Companions::viewerIdle()
     auto* target = m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"));
     target->setPlainText(QStringLiteral("text"));
     target->document()->setModified(modified);
-    m_window->WebMode = webMode;
+    m_window->webState().mode = webMode;
     press(QStringLiteral("button:HelpBtn"));
     QVERIFY(!QFile::exists(m_t->dataFile(QStringLiteral("Result.htm"))));
     QVERIFY(m_t->launcher.started.isEmpty());
@@ -242,7 +244,7 @@ void tst_Companions::viewerFileUnwritable()
     auto* target = m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"));
     target->setPlainText(QStringLiteral("text"));
     target->document()->setModified(true);
-    press(QStringLiteral("HelpBtnClick"));
+    press(QStringLiteral("showInViewer"));
     QVERIFY(m_t->launcher.started.isEmpty());
     QCOMPARE(m_t->prompts.shown.size(), 1);
     QVERIFY(m_t->prompts.shown[0].text.contains(QStringLiteral("Result.htm")));
@@ -257,7 +259,7 @@ void tst_Companions::viewerFileWithoutDataDirInEnvironment()
     auto* target = m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"));
     target->setPlainText(QStringLiteral("text"));
     target->document()->setModified(true);
-    press(QStringLiteral("HelpBtnClick"));
+    press(QStringLiteral("showInViewer"));
     QVERIFY(QFile::exists(m_t->dataFile(QStringLiteral("Result.htm"))));
     QCOMPARE(m_t->launcher.started.size(), 1);
 }
@@ -283,10 +285,10 @@ void tst_Companions::webAddresses_data()
     QTest::addColumn<QByteArray>("product");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("opened");
-    const QByteArray both =
-        "Homepage=https://www.parlomat.invalid/\nUpdate=https://www.parlomat.invalid/update?v=9.27\n";
+    const QByteArray both = "Homepage=https://www.parlomat.invalid/\nUpdate=https://www.parlomat.invalid/"
+                            "update?v=" PARLOMAT_VERSION "\n";
     QTest::newRow("Live Update") << both << "menu:Update1"
-                                 << "https://www.parlomat.invalid/update?v=9.27";
+                                 << "https://www.parlomat.invalid/update?v=" PARLOMAT_VERSION "";
     QTest::newRow("Homepage") << both << "menu:Homepage1"
                               << "https://www.parlomat.invalid/";
     QTest::newRow("Live Update without its own key")
@@ -318,7 +320,7 @@ void tst_Companions::aboutFromMenu()
     QString support;
     QWidget* parent = nullptr;
     QTimer::singleShot(0, this, [&] {
-        auto* about = qobject_cast<desk::TAbout*>(QApplication::activeModalWidget());
+        auto* about = qobject_cast<desk::AboutDialog*>(QApplication::activeModalWidget());
         if (!about)
             return;
         parent = about->parentWidget();
@@ -330,9 +332,10 @@ void tst_Companions::aboutFromMenu()
     QCOMPARE(parent, m_window.get());
     QCOMPARE(support, QStringLiteral("Online Technical : help@parlomat.invalid"));
     QCOMPARE(m_t->launcher.opened,
-             QList<QUrl>{QUrl(QStringLiteral("mailto:help@parlomat.invalid?Subject=Parlomat 9.27 support"))});
+             QList<QUrl>{QUrl(QStringLiteral("mailto:help@parlomat.invalid?Subject=Parlomat " PARLOMAT_VERSION
+                                             " support"))});
     // Shown once and freed when it closed.
-    QVERIFY(!m_window->findChild<desk::TAbout*>());
+    QVERIFY(!m_window->findChild<desk::AboutDialog*>());
 }
 
 QTEST_MAIN(tst_Companions)

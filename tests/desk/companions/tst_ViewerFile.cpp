@@ -1,5 +1,5 @@
-#include "ViewerFile.h"
-#include "WriteUnicodeFile.h"
+#include "common/WriteUnicodeFile.h"
+#include "desk/core/ViewerFile.h"
 
 #include <QDir>
 #include <QFile>

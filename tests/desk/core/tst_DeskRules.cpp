@@ -1,8 +1,8 @@
-#include "BrowserProxyImport.h"
-#include "ChunkedTranslation.h"
-#include "DecodeText.h"
-#include "InterfaceLanguageForId.h"
-#include "ParsePort.h"
+#include "common/DecodeText.h"
+#include "desk/core/BrowserProxyImport.h"
+#include "desk/core/InterfaceLanguageForId.h"
+#include "desk/core/ParsePort.h"
+#include "desk/translation/ChunkedTranslation.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "EditingParts.h"
-#include "FindReplaceDialog.h"
-#include "PaneFile.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/EditingParts.h"
+#include "desk/window/FindReplaceDialog.h"
+#include "desk/window/PaneFile.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +22,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+using desk::DeskWindow;
 using desk::FindReplaceDialog;
-using desk::TfrmMain;
 
 // The desk window's editing commands: which pane each one works on, the
 // formatting buttons, find and replace, clear, save and print.
@@ -74,14 +74,14 @@ private:
     void twoFontsInSource();
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<DeskWindow> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void tst_EditingCommands::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_window = std::make_unique<TfrmMain>(m_env->env);
+    m_window = std::make_unique<DeskWindow>(m_env->env);
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
@@ -152,9 +152,8 @@ static void select(QTextEdit* edit, int from, int to)
 void tst_EditingCommands::nothingBeforeAnyPaneHadTheFocus_data()
 {
     QTest::addColumn<QByteArray>("handler");
-    for (const char* h :
-         {"Clear1Click", "BitBtn6Click", "FontBtnClick", "BoldBtnClick", "ItalicBtnClick",
-          "UnderlineBtnClick", "SpeedButton1Click", "FindDialog1Find", "ReplaceDialog1Replace"})
+    for (const char* h : {"clearActivePane", "undoInActivePane", "chooseFont", "toggleBold", "toggleItalic",
+                          "toggleUnderline", "chooseColour", "findNext", "replaceNext"})
         QTest::newRow(h) << QByteArray(h);
 }
 
@@ -173,7 +172,7 @@ void tst_EditingCommands::nothingBeforeAnyPaneHadTheFocus()
     m_env->prompts.colorAnswers.enqueue(Qt::red);
     const QString before1 = pane(1)->toHtml(), before2 = pane(2)->toHtml();
 
-    QCOMPARE(m_window->ActivePane, 0);
+    QCOMPARE(m_window->lastFocusedPane(), DeskWindow::Pane::None);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), handler.constData()));
     QCOMPARE(pane(1)->toHtml(), before1);
     QCOMPARE(pane(2)->toHtml(), before2);
@@ -185,14 +184,14 @@ void tst_EditingCommands::nothingBeforeAnyPaneHadTheFocus()
 void tst_EditingCommands::focusChoosesTheActivePane()
 {
     focus(pane(2));
-    QCOMPARE(m_window->ActivePane, 2);
+    QCOMPARE(m_window->lastFocusedPane(), DeskWindow::Pane::Target);
     focus(pane(1));
-    QCOMPARE(m_window->ActivePane, 1);
+    QCOMPARE(m_window->lastFocusedPane(), DeskWindow::Pane::Source);
     // Focus elsewhere leaves the last pane in charge.
     auto* list = m_window->findChild<QComboBox*>("CB1");
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());
-    QCOMPARE(m_window->ActivePane, 1);
+    QCOMPARE(m_window->lastFocusedPane(), DeskWindow::Pane::Source);
 }
 
 void tst_EditingCommands::alignmentChangesTheSourcePane_data()
@@ -339,7 +338,7 @@ void tst_EditingCommands::autoWrapFollowsThePane()
     QAction* wrap = m_window->findChild<QAction*>("AutoWrap1");
     const bool wrapsAtStart = pane(1)->lineWrapMode() != QTextEdit::NoWrap;
     focus(pane(1));
-    m_window->PopMenuPopup();
+    m_window->updatePopupMenu();
     QCOMPARE(wrap->isChecked(), wrapsAtStart);
     wrap->trigger();
     QCOMPARE(pane(1)->lineWrapMode() != QTextEdit::NoWrap, !wrapsAtStart);
@@ -347,12 +346,12 @@ void tst_EditingCommands::autoWrapFollowsThePane()
     QCOMPARE(pane(2)->lineWrapMode() != QTextEdit::NoWrap, wrapsAtStart);
 
     focus(pane(2));
-    m_window->PopMenuPopup();
+    m_window->updatePopupMenu();
     QCOMPARE(wrap->isChecked(), wrapsAtStart);
     focus(pane(1));
-    m_window->PopMenuPopup();
+    m_window->updatePopupMenu();
     QCOMPARE(wrap->isChecked(), !wrapsAtStart);
-    m_window->AutoWrap1Click();
+    m_window->toggleWordWrap();
     QCOMPARE(pane(1)->lineWrapMode() != QTextEdit::NoWrap, wrapsAtStart);
     QCOMPARE(wrap->isChecked(), wrapsAtStart);
 }
@@ -394,7 +393,7 @@ void tst_EditingCommands::styleWithoutSelectionGoesToTyping()
     pane(1)->setPlainText("plain");
     focus(pane(1));
     pane(1)->moveCursor(QTextCursor::End);
-    m_window->BoldBtnClick();
+    m_window->toggleBold();
     QTest::keyClicks(pane(1), "B");
     QCOMPARE(pane(1)->toPlainText(), "plainB");
     QVERIFY(formatAt(pane(1), 5).fontWeight() >= QFont::Bold);
@@ -412,7 +411,7 @@ void tst_EditingCommands::fontDialog()
     QCOMPARE(pane(1)->toHtml(), before);
 
     m_env->prompts.fontAnswers.enqueue(QFont("DejaVu Serif", 20));
-    m_window->FontBtnClick();
+    m_window->chooseFont();
     QCOMPARE(m_env->prompts.shown.size(), 2);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(formatAt(pane(1), i).fontFamilies().toStringList().value(0), "DejaVu Serif");
@@ -434,7 +433,7 @@ void tst_EditingCommands::textColour()
     QCOMPARE(m_env->prompts.shown.last().kind, "color");
 
     m_env->prompts.colorAnswers.enqueue(QColor(Qt::red));
-    m_window->SpeedButton1Click();
+    m_window->chooseColour();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(formatAt(pane(2), i).foreground().color(), QColor(Qt::red));
     QCOMPARE(formatAt(pane(2), 4).foreground().style(), Qt::NoBrush);
@@ -457,7 +456,7 @@ void tst_EditingCommands::findMovesThroughOccurrences()
     QVERIFY(!find->isVisible());
     QTRY_VERIFY(pane(1)->hasFocus());
 
-    m_window->Find2Click();
+    m_window->showFind();
     click("FindDialog1", "FindNext");
     QCOMPARE(pane(1)->textCursor().selectionStart(), 8);
     // After the last match in this case the selection stays, without a word.
@@ -617,7 +616,7 @@ void tst_EditingCommands::saveEmptyTargetReplacesTheFile()
     pane(2)->clear();
     pane(2)->document()->setModified(true);
     m_env->prompts.fileAnswers.enqueue(path);
-    m_window->SaveBtnClick();
+    m_window->saveTranslation();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("\xFF\xFE"));
@@ -631,7 +630,7 @@ void tst_EditingCommands::saveFailureIsReported()
         m_env->prompts.clear();
         m_env->prompts.fileAnswers.enqueue(m_dir->filePath("no such folder/out"));
         m_env->prompts.filterAnswers.enqueue(filter);
-        m_window->SaveBtnClick();
+        m_window->saveTranslation();
         QCOMPARE(m_env->prompts.messageTexts().size(), 1);
         QVERIFY(m_env->prompts.messageTexts().first().startsWith("Cannot save"));
         QCOMPARE(m_env->prompts.shown.last().icon, QMessageBox::Critical);
@@ -654,7 +653,7 @@ void tst_EditingCommands::savedRtfReadByLibreOffice()
     pane(2)->document()->setModified(true);
     m_env->prompts.fileAnswers.enqueue(m_dir->filePath("out.rtf"));
     m_env->prompts.filterAnswers.enqueue(2);
-    m_window->SaveBtnClick();
+    m_window->saveTranslation();
 
     QProcess office;
     office.start(soffice,
@@ -709,11 +708,11 @@ void tst_EditingCommands::printCommandsWithoutPrinting()
     printer.setOutputFileName(m_dir->filePath("never.pdf"));
     m_window->editing().usePrinter(&printer);
     m_env->prompts.printerAnswer = true;
-    m_window->WebMode = 1;
-    m_window->SpeedButton2Click();
+    m_window->webState().mode = 1;
+    m_window->printFromToolbar();
     QCOMPARE(m_env->prompts.messageTexts(),
              QStringList{"Right-click your mouse, and then select 'Print' on the quick menu."});
-    m_window->WebMode = 0;
+    m_window->webState().mode = 0;
     m_window->findChild<QAction*>("PrinterSetup1")->trigger();
     QCOMPARE(m_env->prompts.shown.last().kind, "page");
     QVERIFY(!QFile::exists(m_dir->filePath("never.pdf")));

@@ -1,6 +1,6 @@
-#include "ConversionWait.h"
-#include "DocumentFilters.h"
-#include "TextSearch.h"
+#include "desk/core/ConversionWait.h"
+#include "desk/core/DocumentFilters.h"
+#include "desk/core/TextSearch.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
-#include "ExchangeFolder.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/ExchangeFolder.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,7 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 namespace {
 
@@ -89,7 +90,7 @@ private:
     void makeWindow(Launcher* launcher = nullptr, const QString& programDir = {});
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<DeskWindow> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -112,7 +113,7 @@ void tst_OpenDocument::makeWindow(Launcher* launcher, const QString& programDir)
         m_env->env.launcher = launcher;
     if (!programDir.isEmpty())
         m_env->env.programDir = programDir;
-    m_window = std::make_unique<TfrmMain>(m_env->env);
+    m_window = std::make_unique<DeskWindow>(m_env->env);
 }
 
 void tst_OpenDocument::open(const QString& path, int filter)
@@ -177,7 +178,7 @@ void tst_OpenDocument::cancelLeavesThePane()
 {
     makeWindow();
     source()->setPlainText("keep me");
-    m_window->Opensourcefile1Click();
+    m_window->findChild<QAction*>(QStringLiteral("Opensourcefile1"))->trigger();
     QCOMPARE(m_env->prompts.shown.size(), 1);
     QCOMPARE(m_env->prompts.shown.first().filters.size(), 5);
     QCOMPARE(source()->toPlainText(), "keep me");
@@ -289,7 +290,7 @@ void tst_OpenDocument::converterWithoutSignalEndsWithAMessage()
     QVERIFY(QFile::setPermissions(standIn, QFile::permissions(standIn) | QFileDevice::ExeOwner));
     ProcessLauncher launcher;
     makeWindow(&launcher, programs);
-    m_window->ConversionTimeoutMs = 1500;
+    m_window->setConversionTimeout(1500);
     writeFile(m_dir->filePath("letter.doc"), "not really Word");
     open(m_dir->filePath("letter.doc"), 3);
 

@@ -1,6 +1,7 @@
-#include "InterfaceCaptions.h"
-#include "InterfaceLanguages.h"
-#include "KnownCaptions.h"
+#include "common/Version.h"
+#include "desk/interface/InterfaceCaptions.h"
+#include "desk/interface/InterfaceLanguages.h"
+#include "tests/desk/interface/KnownCaptions.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -79,8 +80,8 @@ void tst_InterfaceCaptions::shape()
     const InterfaceCaptions& web = InterfaceCaptions::web();
     QCOMPARE(desk.rowCount(), 54);
     QCOMPARE(web.rowCount(), 53);
-    QCOMPARE(desk.title(), QStringLiteral("Parlomat 9.27"));
-    QCOMPARE(web.title(), QStringLiteral("Parlomat for Web 9.27"));
+    QCOMPARE(desk.title(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
+    QCOMPARE(web.title(), QStringLiteral("Parlomat for Web " PARLOMAT_VERSION ""));
 
     const QStringList names = desk.controls();
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());

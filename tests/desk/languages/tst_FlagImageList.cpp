@@ -1,6 +1,6 @@
-#include "FlagArtwork.h"
-#include "FlagImageList.h"
-#include "LanguageTable.h"
+#include "desk/languages/FlagArtwork.h"
+#include "desk/languages/FlagImageList.h"
+#include "desk/languages/LanguageTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "SecretServiceSession.h"
-#include "StopProcess.h"
+#include "tests/desk/preferences/SecretServiceSession.h"
+#include "tests/support/StopProcess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "IniFile.h"
-#include "KeychainSecretStore.h"
-#include "SecretServiceSession.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/IniFile.h"
+#include "desk/secrets/KeychainSecretStore.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/desk/preferences/SecretServiceSession.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QTest>
 
+using desk::DeskWindow;
 using desk::KeychainSecretStore;
 using desk::SecretStore;
-using desk::TfrmMain;
 
 // The keyring store against a real Secret Service (gnome-keyring in a private
 // D-Bus session), and the desk window keeping its proxy password there.
@@ -66,9 +66,9 @@ void tst_KeychainSecretStore::windowKeepsPasswordInKeyring()
     // The window's own store: the system keyring, which is the private one here.
     TestEnvironment t;
     {
-        TfrmMain window(t.env);
+        DeskWindow window(t.env);
         QVERIFY(window.proxyPasswordKept());
-        window.ProxyPassword = QStringLiteral("from-the-dialog");
+        window.settings().proxyPassword = QStringLiteral("from-the-dialog");
         window.close();
     }
     QFile file(t.dataFile(QStringLiteral("Parlomat.ini")));
@@ -78,8 +78,8 @@ void tst_KeychainSecretStore::windowKeepsPasswordInKeyring()
     QCOMPARE(KeychainSecretStore(kService).read(kKey, &stored), SecretStore::Result::Ok);
     QCOMPARE(stored, QStringLiteral("from-the-dialog"));
 
-    TfrmMain again(t.env);
-    QCOMPARE(again.ProxyPassword, QStringLiteral("from-the-dialog"));
+    DeskWindow again(t.env);
+    QCOMPARE(again.settings().proxyPassword, QStringLiteral("from-the-dialog"));
 }
 
 QTEST_MAIN(tst_KeychainSecretStore)

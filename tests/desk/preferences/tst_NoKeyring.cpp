@@ -1,17 +1,17 @@
-#include "IniFile.h"
-#include "KeychainSecretStore.h"
-#include "TOption.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/IniFile.h"
+#include "desk/secrets/KeychainSecretStore.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/PreferencesDialog.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 
+using desk::DeskWindow;
 using desk::KeychainSecretStore;
 using desk::SecretStore;
-using desk::TfrmMain;
 
 // The real keyring store where no Secret Service answers (the session bus
 // address points nowhere): it gives up, and the desk keeps the password for
@@ -39,16 +39,16 @@ void tst_NoKeyring::windowRunOnly()
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Parlomat.ini"), "[Options]\nProxy Password=older\n");
     {
-        TfrmMain window(t.env);
+        DeskWindow window(t.env);
         QVERIFY(!window.proxyPasswordKept());
-        QCOMPARE(window.ProxyPassword, QStringLiteral("older"));
+        QCOMPARE(window.settings().proxyPassword, QStringLiteral("older"));
         bool notice = false;
-        window.runOptions = [&](desk::TOption& dialog) {
+        window.runPreferences = [&](desk::PreferencesDialog& dialog) {
             auto* line = dialog.findChild<QLabel*>(QStringLiteral("KeyringNotice"));
             notice = !line->isHidden() && !line->text().isEmpty();
             return int(QDialog::Rejected);
         };
-        window.ProxySettings1Click();
+        window.showProxyPreferences();
         QVERIFY(notice);
         window.close();
     }
@@ -56,8 +56,8 @@ void tst_NoKeyring::windowRunOnly()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("older"));
     QVERIFY(t.prompts.shown.isEmpty());
-    TfrmMain sameRun(t.env);
-    QCOMPARE(sameRun.ProxyPassword, QStringLiteral("older"));
+    DeskWindow sameRun(t.env);
+    QCOMPARE(sameRun.settings().proxyPassword, QStringLiteral("older"));
 }
 
 QTEST_MAIN(tst_NoKeyring)

@@ -1,18 +1,18 @@
-#include "IniFile.h"
-#include "MemorySecretStore.h"
-#include "ProxyPasswordKeeper.h"
-#include "TOption.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/IniFile.h"
+#include "desk/secrets/MemorySecretStore.h"
+#include "desk/secrets/ProxyPasswordKeeper.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/PreferencesDialog.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+using desk::DeskWindow;
 using desk::MemorySecretStore;
 using desk::ProxyPasswordKeeper;
-using desk::TfrmMain;
 
 // Where the proxy password is kept: the keyring (here its in-memory stand-in),
 // never the settings file; for the run only when no keyring answers.
@@ -34,7 +34,7 @@ static const QString kKey = QStringLiteral("Proxy Password");
 
 void tst_ProxyPassword::cleanup()
 {
-    TfrmMain::useKeyring(nullptr);
+    DeskWindow::useKeyring(nullptr);
 }
 
 void tst_ProxyPassword::keeper_data()
@@ -167,14 +167,14 @@ static QByteArray settingsFile(const TestEnvironment& t)
 }
 
 // The notice line of the proxy page as the dialog shows it.
-static bool noticeShown(TfrmMain& window)
+static bool noticeShown(DeskWindow& window)
 {
     bool shown = false;
-    window.runOptions = [&](desk::TOption& dialog) {
+    window.runPreferences = [&](desk::PreferencesDialog& dialog) {
         shown = !dialog.findChild<QLabel*>(QStringLiteral("KeyringNotice"))->isHidden();
         return int(QDialog::Rejected);
     };
-    window.ProxySettings1Click();
+    window.showProxyPreferences();
     return shown;
 }
 
@@ -182,16 +182,16 @@ void tst_ProxyPassword::survivesCloseAndStart()
 {
     TestEnvironment t;
     MemorySecretStore keyring;
-    TfrmMain::useKeyring(&keyring);
+    DeskWindow::useKeyring(&keyring);
     {
-        TfrmMain window(t.env);
+        DeskWindow window(t.env);
         QVERIFY(window.proxyPasswordKept());
         QVERIFY(!noticeShown(window));
-        window.runOptions = [](desk::TOption& dialog) {
+        window.runPreferences = [](desk::PreferencesDialog& dialog) {
             dialog.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(QStringLiteral("pa55;word=x"));
             return int(QDialog::Accepted);
         };
-        window.ProxySettings1Click();
+        window.showProxyPreferences();
         window.close();
     }
     QCOMPARE(keyring.value(kKey), QStringLiteral("pa55;word=x"));
@@ -202,26 +202,26 @@ void tst_ProxyPassword::survivesCloseAndStart()
                  .readString(QStringLiteral("Options"), kKey, QStringLiteral("missing")),
              QString());
 
-    TfrmMain again(t.env);
-    QCOMPARE(again.ProxyPassword, QStringLiteral("pa55;word=x"));
+    DeskWindow again(t.env);
+    QCOMPARE(again.settings().proxyPassword, QStringLiteral("pa55;word=x"));
 }
 
 void tst_ProxyPassword::olderSettingsFileMovedIntoKeyring()
 {
     TestEnvironment t;
     MemorySecretStore keyring;
-    TfrmMain::useKeyring(&keyring);
+    DeskWindow::useKeyring(&keyring);
     t.writeDataFile(QStringLiteral("Parlomat.ini"),
                     "[Options]\nProxy Speficied=1\nProxy Addr=cache.lan\nProxy Password=old-secret\n");
     {
-        TfrmMain window(t.env);
-        QCOMPARE(window.ProxyPassword, QStringLiteral("old-secret"));
+        DeskWindow window(t.env);
+        QCOMPARE(window.settings().proxyPassword, QStringLiteral("old-secret"));
         window.close();
     }
     QCOMPARE(keyring.value(kKey), QStringLiteral("old-secret"));
     QVERIFY(!settingsFile(t).contains("old-secret"));
-    TfrmMain again(t.env);
-    QCOMPARE(again.ProxyPassword, QStringLiteral("old-secret"));
+    DeskWindow again(t.env);
+    QCOMPARE(again.settings().proxyPassword, QStringLiteral("old-secret"));
 }
 
 void tst_ProxyPassword::noKeyringKeepsItForTheRun()
@@ -229,18 +229,18 @@ void tst_ProxyPassword::noKeyringKeepsItForTheRun()
     TestEnvironment t;
     MemorySecretStore keyring;
     keyring.setAvailable(false);
-    TfrmMain::useKeyring(&keyring);
+    DeskWindow::useKeyring(&keyring);
     {
-        TfrmMain window(t.env);
+        DeskWindow window(t.env);
         QVERIFY(!window.proxyPasswordKept());
         QVERIFY(noticeShown(window));
-        window.ProxyPassword = QStringLiteral("run-only");
+        window.settings().proxyPassword = QStringLiteral("run-only");
         window.close();
     }
     QVERIFY(!settingsFile(t).contains("run-only"));
     QVERIFY(t.prompts.shown.isEmpty()); // no error box for the missing keyring
-    TfrmMain sameRun(t.env);
-    QCOMPARE(sameRun.ProxyPassword, QStringLiteral("run-only"));
+    DeskWindow sameRun(t.env);
+    QCOMPARE(sameRun.settings().proxyPassword, QStringLiteral("run-only"));
 }
 
 QTEST_MAIN(tst_ProxyPassword)

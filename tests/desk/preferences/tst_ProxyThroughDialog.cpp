@@ -1,9 +1,9 @@
-#include "LoopbackHttpServer.h"
-#include "MemorySecretStore.h"
-#include "TOption.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
-#include "TinyProxy.h"
+#include "desk/secrets/MemorySecretStore.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/PreferencesDialog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TinyProxy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-using desk::TfrmMain;
-using desk::TOption;
+using desk::DeskWindow;
+using desk::PreferencesDialog;
 
 // A translation after the proxy is switched on in the preferences dialog goes
 // through a real tinyproxy with the user name and password typed there.
@@ -36,7 +36,7 @@ void tst_ProxyThroughDialog::initTestCase()
 
 void tst_ProxyThroughDialog::cleanup()
 {
-    TfrmMain::useKeyring(nullptr);
+    DeskWindow::useKeyring(nullptr);
 }
 
 void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy_data()
@@ -66,15 +66,15 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
     t.writeDataFile(QStringLiteral("Services.ini"),
                     "[Translation]\nEndpoint=" + server.url(QStringLiteral("/translate")).toEncoded() + "\n");
     desk::MemorySecretStore keyring;
-    TfrmMain::useKeyring(&keyring);
-    TfrmMain window(t.env);
+    DeskWindow::useKeyring(&keyring);
+    DeskWindow window(t.env);
 
     auto translate = [&window] {
         auto* memo1 = window.findChild<QTextEdit*>(QStringLiteral("Memo1"));
         memo1->setPlainText(QStringLiteral("bonjour"));
         memo1->document()->setModified(true);
-        QSignalSpy finished(&window, &TfrmMain::translationFinished);
-        window.TransBtnClick();
+        QSignalSpy finished(&window, &DeskWindow::translationFinished);
+        window.translate();
         return !finished.isEmpty() && finished.first().first().toBool();
     };
 
@@ -82,7 +82,7 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
     QCOMPARE(server.requests.size(), 1);
     QVERIFY(!TinyProxy::relayed(server.requests[0]));
 
-    window.runOptions = [&](TOption& dialog) {
+    window.runPreferences = [&](PreferencesDialog& dialog) {
         dialog.open();
         auto* own = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox5"));
         QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(6, own->height() / 2));
@@ -93,8 +93,8 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
         dialog.findChild<QPushButton*>(QStringLiteral("OKBtn3"))->click();
         return dialog.result();
     };
-    window.ProxySettings1Click();
-    QVERIFY(window.ProxySpecified);
+    window.showProxyPreferences();
+    QVERIFY(window.settings().proxySpecified);
 
     if (errorText.isEmpty()) {
         QVERIFY(translate());

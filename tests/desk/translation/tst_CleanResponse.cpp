@@ -1,4 +1,4 @@
-#include "CleanResponse.h"
+#include "desk/translation/CleanResponse.h"
 
 #include <QRandomGenerator>
 #include <QTest>

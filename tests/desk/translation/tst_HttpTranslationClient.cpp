@@ -1,7 +1,7 @@
-#include "HttpTranslationClient.h"
+#include "desk/translation/HttpTranslationClient.h"
 
-#include "LoopbackHttpServer.h"
-#include "TranslationForm.h"
+#include "desk/translation/TranslationForm.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QNetworkCookieJar>
 #include <QTcpServer>
@@ -189,7 +189,9 @@ void tst_HttpTranslationClient::failures()
 
 void tst_HttpTranslationClient::bodyReturnedRaw()
 {
-    const QByteArray bytes("\"caf\xE9 \xFF\xFE\x80\x00 end\"", 17);
+    // Invalid UTF-8 and a NUL byte: the body comes back byte for byte.
+    static const char raw[] = "\"caf\xE9 \xFF\xFE\x80\x00 end\"";
+    const QByteArray bytes(raw, sizeof raw - 1);
     LoopbackHttpServer server;
     server.setHandler([&](const Request&) { return answer(200, "OK", bytes); });
     HttpTranslationClient client(server.url(QStringLiteral("/translate")), 5000);

@@ -1,7 +1,7 @@
-#include "HttpTranslationClient.h"
+#include "desk/translation/HttpTranslationClient.h"
 
-#include "LoopbackHttpServer.h"
-#include "TinyProxy.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TinyProxy.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ProgressPercent.h"
+#include "desk/translation/ProgressPercent.h"
 
 #include <QTest>
 

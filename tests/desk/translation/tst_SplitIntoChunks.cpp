@@ -1,4 +1,4 @@
-#include "SplitIntoChunks.h"
+#include "desk/translation/SplitIntoChunks.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "TranslationForm.h"
+#include "desk/translation/TranslationForm.h"
 
-#include "LoopbackHttpServer.h"
-#include "ServicesConfig.h"
+#include "common/ServicesConfig.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "PageNavigation.h"
-#include "WebViewTexts.h"
+#include "desk/web/PageNavigation.h"
+#include "desk/web/WebViewTexts.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "PageLanguages.h"
-#include "PageServerTable.h"
-#include "ServicesConfig.h"
+#include "common/ServicesConfig.h"
+#include "desk/web/PageLanguages.h"
+#include "desk/web/PageServerTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "LanguageTable.h"
-#include "LoopbackHttpServer.h"
-#include "PageServerTable.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "desk/languages/LanguageTable.h"
+#include "desk/web/PageServerTable.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 
 #include <unistd.h>
 
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 namespace {
 
@@ -108,7 +108,7 @@ struct Desk
     }
     void open()
     {
-        window = std::make_unique<TfrmMain>(t.env);
+        window = std::make_unique<DeskWindow>(t.env);
         window->show();
     }
     template <typename T> T* child(const char* name) const
@@ -138,7 +138,7 @@ struct Desk
 
     TestEnvironment t;
     LoopbackHttpServer service, site;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<DeskWindow> window;
     bool loading = false;
 };
 
@@ -172,7 +172,7 @@ void tst_WebView::engineStartsOnlyInTheWebView()
     QCoreApplication::processEvents();
     QCOMPARE(engineProcesses(), 0);
     QVERIFY(!d.browser());
-    QCOMPARE(d.window->WebMode, 0);
+    QCOMPARE(d.window->webState().mode, 0);
 
     // The desk shows none of the web view; its two labels lie under the source pane.
     for (const char* name : {"URLs", "ChangeBtn", "CBServer", "ReTranBtn", "BackBtn", "ForwardBtn", "StopBtn",
@@ -193,12 +193,13 @@ void tst_WebView::engineStartsOnlyInTheWebView()
     QCOMPARE(items, QStringList({"Server  5", "Server  4", "Server  6", "Server  7", "Server  3", "Server  1",
                                  "Server  2"}));
     QCOMPARE(servers->currentText(), QStringLiteral("Server  5"));
-    QCOMPARE(d.window->ServerURL5, QStringLiteral("http://127.0.0.1:%1/translate_c?").arg(d.service.port()));
-    QCOMPARE(d.window->Server2Tail, QStringLiteral("&&doit=done&&tt=url&&urltext="));
+    QCOMPARE(d.window->pageServers().serverUrl(5),
+             QStringLiteral("http://127.0.0.1:%1/translate_c?").arg(d.service.port()));
+    QCOMPARE(QLatin1String(PageServerTable::Server2Tail), QStringLiteral("&&doit=done&&tt=url&&urltext="));
 
-    d.window->EnterWebView();
+    d.window->enterWebView();
     QVERIFY(d.browser());
-    QCOMPARE(d.window->WebMode, 1);
+    QCOMPARE(d.window->webState().mode, 1);
     QVERIFY(!memo1->isVisible());
     QVERIFY(d.urls()->isVisible());
     const char* const places[][2] = {{"BackBtn", "OpenBtn"},    {"ForwardBtn", "SaveBtn"},
@@ -249,13 +250,13 @@ void tst_WebView::typedAddressesAndStartPage()
     QFETCH(QString, homePage);
     Desk d(registry);
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     QStringList shown;
     for (int i = 0; i < d.urls()->count(); ++i)
         shown << d.urls()->itemText(i);
     QCOMPARE(shown, items);
-    QCOMPARE(d.window->URLCount, int(items.size()));
-    QCOMPARE(d.window->HomePage, homePage);
+    QCOMPARE(d.window->webState().addressCount, int(items.size()));
+    QCOMPARE(d.window->webState().homePage, homePage);
     QVERIFY(d.urls()->currentText().isEmpty());
     QVERIFY(pageTargets(d.site).isEmpty());
 }
@@ -264,7 +265,7 @@ void tst_WebView::enterAndGoNavigate()
 {
     Desk d;
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     d.watchLoads();
     QLineEdit* box = d.urls()->lineEdit();
 
@@ -283,7 +284,7 @@ void tst_WebView::enterAndGoNavigate()
              QList<QByteArray>({"/translate_c?sl=fr&&hl=en&&u=http://" + page.toUtf8()}));
     QCOMPARE(d.urls()->itemText(0), page);
     QCOMPARE(d.urls()->count(), 1);
-    QCOMPARE(d.window->URLCount, 1);
+    QCOMPARE(d.window->webState().addressCount, 1);
     QCOMPARE(d.urls()->currentText(), "http://" + page);
     QCOMPARE(d.window->statusText(), QStringLiteral("Done."));
 
@@ -292,7 +293,7 @@ void tst_WebView::enterAndGoNavigate()
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(pageTargets(d.service).size(), 2);
     QCOMPARE(d.urls()->count(), 1);
-    QCOMPARE(d.window->URLCount, 1);
+    QCOMPARE(d.window->webState().addressCount, 1);
     QVERIFY(d.waitForPage([](const QUrl&) { return true; }));
 
     // Choosing an entry only fills the box; Go shows it.
@@ -314,18 +315,18 @@ void tst_WebView::refusedPairNavigatesNowhere()
 {
     Desk d;
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     auto* source = d.child<QComboBox>("CB1");
     source->setCurrentIndex(LanguageTable::indexOfName(QStringLiteral("Greek")));
-    d.window->CB1Change();
+    d.window->takeSourceLanguage();
     d.selectServer(3);
-    QCOMPARE(d.window->ServerNo, 3);
+    QCOMPARE(d.window->webState().serverNo, 3);
     d.urls()->setEditText(d.site.url("/page.html").toString());
     d.press("GoBtn");
     QCOMPARE(d.t.prompts.messageTexts(),
              QStringList(
                  {"Greek->English Translation are not supported by Server 3\nTry another server please."}));
-    QVERIFY(d.window->LastURL.isEmpty());
+    QVERIFY(d.window->webState().lastUrl.isEmpty());
     QCoreApplication::processEvents();
     QVERIFY(d.service.requests.isEmpty());
 }
@@ -353,11 +354,11 @@ void tst_WebView::homeTurnsTranslationOff()
         d.t.resetRegistry(QProcessEnvironment());
     }
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     d.watchLoads();
     d.press("HomeBtn");
     QCOMPARE(d.child<QLabel>("LblMode")->text(), QStringLiteral("Disabled"));
-    QCOMPARE(d.window->TranslatePages, 0);
+    QCOMPARE(d.window->webState().translatePages, 0);
     QCOMPARE(d.urls()->currentText(), d.site.url(expectedPath).toString());
     QVERIFY(d.waitForPage([&](const QUrl& u) { return u == d.site.url(expectedPath); }));
     QCOMPARE(pageTargets(d.site), QList<QByteArray>({expectedPath}));
@@ -365,10 +366,10 @@ void tst_WebView::homeTurnsTranslationOff()
 
     // Home again leaves translation off; Change turns it back on.
     d.press("HomeBtn");
-    QCOMPARE(d.window->TranslatePages, 0);
+    QCOMPARE(d.window->webState().translatePages, 0);
     d.press("ChangeBtn");
     QCOMPARE(d.child<QLabel>("LblMode")->text(), QStringLiteral("Enabled"));
-    QCOMPARE(d.window->TranslatePages, 1);
+    QCOMPARE(d.window->webState().translatePages, 1);
     QVERIFY(d.waitForPage([](const QUrl&) { return true; }));
 }
 
@@ -376,18 +377,18 @@ void tst_WebView::ctrlHintOncePerRun()
 {
     Desk d;
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     QTest::keyClick(d.urls()->lineEdit(), Qt::Key_Control, Qt::ControlModifier);
     QTest::keyClick(d.urls()->lineEdit(), Qt::Key_Control, Qt::ControlModifier);
     QCOMPARE(d.t.prompts.messageTexts(), QStringList({"Right click your mouse on the Address Blank please"}));
-    QCOMPARE(d.window->CtrlHintShown, 1);
+    QCOMPARE(d.window->webState().ctrlHintShown, 1);
 }
 
 void tst_WebView::translateAgain()
 {
     Desk d;
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     d.watchLoads();
     d.press("ReTranBtn");
     QCOMPARE(d.t.prompts.messageTexts(),
@@ -427,10 +428,10 @@ void tst_WebView::linkRerouting()
     QFETCH(bool, rerouted);
     Desk d;
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     d.watchLoads();
     d.selectServer(server);
-    QCOMPARE(d.window->ServerNo, server);
+    QCOMPARE(d.window->webState().serverNo, server);
     d.urls()->setEditText(d.site.url("/page.html").toString());
     d.press("GoBtn");
     QVERIFY(d.waitForPage([&](const QUrl& u) { return u.port() == d.service.port(); }));
@@ -447,12 +448,12 @@ void tst_WebView::linkRerouting()
         QVERIFY(d.waitForPage([&](const QUrl& u) { return u.port() == d.service.port(); }));
         // The routed address is the server's own: it is not routed a second time.
         QCOMPARE(pageTargets(d.service).size(), 2);
-        QCOMPARE(d.window->LastURL, QUrl(expected).toString());
+        QCOMPARE(d.window->webState().lastUrl, QUrl(expected).toString());
     } else {
         QVERIFY(d.waitForPage([&](const QUrl& u) { return u == next; }));
         QCOMPARE(pageTargets(d.service).size(), 1);
         QCOMPARE(pageTargets(d.site), QList<QByteArray>({"/next.html"}));
-        QCOMPARE(d.window->LastURL, next.toString());
+        QCOMPARE(d.window->webState().lastUrl, next.toString());
     }
 }
 
@@ -470,7 +471,7 @@ void tst_WebView::serverRedirectIsNoNewNavigation()
         return r;
     });
     d.open();
-    d.window->EnterWebView();
+    d.window->enterWebView();
     d.watchLoads();
     d.selectServer(1);
     d.urls()->setEditText(d.site.url("/page.html").toString());
@@ -485,15 +486,15 @@ void tst_WebView::statusTexts()
     Desk d;
     d.open();
     d.urls()->setEditText(QStringLiteral("http://typed.test"));
-    d.window->WebBrowser1BeforeNavigate2(QStringLiteral("http://typed.test/"));
+    d.window->browserNavigating(QStringLiteral("http://typed.test/"));
     QCOMPARE(d.window->statusText(), QStringLiteral("Connecting to http://typed.test ..."));
-    QCOMPARE(d.window->LastURL, QStringLiteral("http://typed.test/"));
-    d.window->WebBrowser1ProgressChange(3, 8);
+    QCOMPARE(d.window->webState().lastUrl, QStringLiteral("http://typed.test/"));
+    d.window->browserProgress(3, 8);
     QCOMPARE(d.window->statusText(), QStringLiteral("Translating ... 38% Complete."));
-    d.window->WebBrowser1ProgressChange(3, 0);
+    d.window->browserProgress(3, 0);
     QCOMPARE(d.window->statusText(), QStringLiteral("Done."));
-    d.window->WebBrowser1ProgressChange(1, 3);
-    d.window->WebBrowser1DocumentComplete(QStringLiteral("http://typed.test/"));
+    d.window->browserProgress(1, 3);
+    d.window->browserLoaded(QStringLiteral("http://typed.test/"));
     QCOMPARE(d.window->statusText(), QStringLiteral("Done."));
 }
 
@@ -523,10 +524,10 @@ void tst_WebView::server5ThroughLocalService()
         [](const LoopbackHttpServer::Request&) { return html("<p id=\"t\">The house is big.</p>"); });
     d.open();
     d.child<QComboBox>("CB1")->setCurrentIndex(LanguageTable::indexOfName(QStringLiteral("English")));
-    d.window->CB1Change();
+    d.window->takeSourceLanguage();
     d.child<QComboBox>("CB2")->setCurrentIndex(LanguageTable::indexOfName(QStringLiteral("Spanish")));
-    d.window->CB2Change();
-    d.window->EnterWebView();
+    d.window->takeTargetLanguage();
+    d.window->enterWebView();
     d.watchLoads();
     d.urls()->setEditText(d.site.url("/en.html").toString());
     d.press("GoBtn");

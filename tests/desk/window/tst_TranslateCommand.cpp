@@ -1,13 +1,13 @@
-#include "LoopbackHttpServer.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 // The translate command of the desk window against a scripted service on loopback,
 // through the real HTTP client.
@@ -41,7 +41,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<LoopbackHttpServer> m_server;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<DeskWindow> m_window;
     std::function<void(const LoopbackHttpServer::Request&)> m_onRequest;
 };
 
@@ -80,7 +80,7 @@ void tst_TranslateCommand::makeWindow(const QByteArray& settings)
 {
     if (!settings.isEmpty())
         m_env->writeDataFile(QStringLiteral("Parlomat.ini"), settings);
-    m_window = std::make_unique<TfrmMain>(m_env->env);
+    m_window = std::make_unique<DeskWindow>(m_env->env);
 }
 
 void tst_TranslateCommand::setSource(const QString& text)
@@ -93,8 +93,8 @@ void tst_TranslateCommand::setSource(const QString& text)
 
 bool tst_TranslateCommand::translate()
 {
-    QSignalSpy finished(m_window.get(), &TfrmMain::translationFinished);
-    m_window->TransBtnClick();
+    QSignalSpy finished(m_window.get(), &DeskWindow::translationFinished);
+    m_window->translate();
     if (finished.isEmpty())
         return false;
     return finished.first().first().toBool();
@@ -118,9 +118,9 @@ void tst_TranslateCommand::sameLanguageRefused()
     makeWindow();
     setSource(QStringLiteral("hallo"));
     m_window->findChild<QComboBox*>(QStringLiteral("CB1"))->setCurrentIndex(6);
-    m_window->CB1Change();
+    m_window->takeSourceLanguage();
     m_window->findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(15);
-    m_window->CB2Change();
+    m_window->takeTargetLanguage();
     QVERIFY(!translate());
     QCOMPARE(m_env->prompts.shown.size(), 1);
     QCOMPARE(m_env->prompts.shown[0].caption, QStringLiteral("Error"));
@@ -285,7 +285,7 @@ void tst_TranslateCommand::silentServerTimesOut()
         return response;
     });
     // Changed after the start, as the preferences do: the next command uses it.
-    m_window->TimeOut = 300;
+    m_window->settings().timeOut = 300;
     setSource(QStringLiteral("hello"));
     QVERIFY(!translate());
     QCOMPARE(m_env->prompts.shown.size(), 1);
@@ -310,7 +310,7 @@ void tst_TranslateCommand::secondTranslateWhileRunningIgnored()
 {
     makeWindow();
     setSource(QStringLiteral("once"));
-    m_onRequest = [this](const LoopbackHttpServer::Request&) { m_window->TransBtnClick(); };
+    m_onRequest = [this](const LoopbackHttpServer::Request&) { m_window->translate(); };
     QVERIFY(translate());
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(target(), QStringLiteral("ONCE\n"));
@@ -322,7 +322,7 @@ void tst_TranslateCommand::codesReadPerChunk()
     // A choice made while a translation runs applies from the next chunk on.
     m_onRequest = [this](const LoopbackHttpServer::Request&) {
         m_window->findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(3);
-        m_window->CB2Change();
+        m_window->takeTargetLanguage();
     };
     setSource(QString(5000, u'a') + u'\n' + QString(5000, u'b'));
     QVERIFY(translate());

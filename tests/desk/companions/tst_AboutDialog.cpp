@@ -1,14 +1,15 @@
-#include "RecordingLauncher.h"
-#include "TAbout.h"
+#include "common/Version.h"
+#include "desk/window/AboutDialog.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-using desk::TAbout;
+using desk::AboutDialog;
 
-class tst_TAbout : public QObject
+class tst_AboutDialog : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -27,7 +28,7 @@ private Q_SLOTS:
 namespace {
 const QString kAddress = QStringLiteral("help@parlomat.invalid");
 
-QString textOf(const TAbout& about, const char* name)
+QString textOf(const AboutDialog& about, const char* name)
 {
     if (auto* l = about.findChild<QLabel*>(QLatin1String(name)))
         return l->text();
@@ -49,7 +50,7 @@ void leave(QWidget* w)
 }
 } // namespace
 
-void tst_TAbout::texts_data()
+void tst_AboutDialog::texts_data()
 {
     QTest::addColumn<bool>("web");
     QTest::addColumn<QString>("name");
@@ -64,44 +65,45 @@ void tst_TAbout::texts_data()
         {false, "Label2", "(TM)"},
         {false, "Label3", "for Document, letter, invoice"},
         {false, "Label4", "     FAX, report, contract, etc"},
-        {false, "Label5", "Version 9.27  (Build 8007)"},
+        {false, "Label5", "Version " PARLOMAT_VERSION "  (Build 8007)"},
         {false, "Label9", "Online Technical : help@parlomat.invalid"},
         {false, "Button1", "OK"},
         {false, "Button2", "Support"},
         {true, "Label1", "Parlomat"},
         {true, "Label3", "   for Web"},
         {true, "Label4", "<missing Label4>"},
-        {true, "Label5", "Version 9.27  (Build 8007)"},
+        {true, "Label5", "Version " PARLOMAT_VERSION "  (Build 8007)"},
         {true, "Label9", "Email Technical: help@parlomat.invalid"},
     };
     for (const auto& row : rows)
         QTest::addRow("%s %s", row.web ? "web" : "desk", row.name) << row.web << row.name << row.text;
 }
 
-void tst_TAbout::texts()
+void tst_AboutDialog::texts()
 {
     QFETCH(bool, web);
     QFETCH(QString, name);
     QFETCH(QString, text);
     RecordingLauncher launcher;
-    TAbout about(kAddress, &launcher, nullptr, web ? TAbout::Edition::Web : TAbout::Edition::Desk);
+    AboutDialog about(kAddress, &launcher, nullptr,
+                      web ? AboutDialog::Edition::Web : AboutDialog::Edition::Desk);
     QCOMPARE(textOf(about, name.toLatin1().constData()), text);
 }
 
-void tst_TAbout::sizeAndCaption()
+void tst_AboutDialog::sizeAndCaption()
 {
     RecordingLauncher launcher;
-    TAbout about(kAddress, &launcher);
+    AboutDialog about(kAddress, &launcher);
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(about.size(), QSize(288, 286));
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QVERIFY(!about.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
 }
 
-void tst_TAbout::hoverSwapsAndRestores()
+void tst_AboutDialog::hoverSwapsAndRestores()
 {
     RecordingLauncher launcher;
-    TAbout about(kAddress, &launcher);
+    AboutDialog about(kAddress, &launcher);
     auto* label = about.findChild<QLabel*>(QStringLiteral("Label9"));
     const QString original = label->text();
     enter(label);
@@ -116,60 +118,64 @@ void tst_TAbout::hoverSwapsAndRestores()
     QVERIFY(launcher.opened.isEmpty());
 }
 
-void tst_TAbout::mailAddress_data()
+void tst_AboutDialog::mailAddress_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("mail");
     QTest::addColumn<QByteArray>("encoded");
     QTest::newRow("plain") << "help@parlomat.invalid"
-                           << "mailto:help@parlomat.invalid?Subject=Parlomat 9.27 support"
-                           << QByteArray("mailto:help@parlomat.invalid?Subject=Parlomat%209.27%20support");
+                           << "mailto:help@parlomat.invalid?Subject=Parlomat " PARLOMAT_VERSION " support"
+                           << QByteArray("mailto:help@parlomat.invalid?Subject=Parlomat%20" PARLOMAT_VERSION
+                                         "%20support");
     QTest::newRow("blanks around") << "  a@b.invalid "
-                                   << "mailto:a@b.invalid?Subject=Parlomat 9.27 support"
-                                   << QByteArray("mailto:a@b.invalid?Subject=Parlomat%209.27%20support");
+                                   << "mailto:a@b.invalid?Subject=Parlomat " PARLOMAT_VERSION " support"
+                                   << QByteArray("mailto:a@b.invalid?Subject=Parlomat%20" PARLOMAT_VERSION
+                                                 "%20support");
     // A configured address cannot add headers of its own to the message.
     QTest::newRow("query in the address stays in the address")
         << "a@b.invalid?cc=x@y.invalid"
-        << "mailto:a@b.invalid%3Fcc=x@y.invalid?Subject=Parlomat 9.27 support"
-        << QByteArray("mailto:a@b.invalid%3Fcc=x@y.invalid?Subject=Parlomat%209.27%20support");
+        << "mailto:a@b.invalid%3Fcc=x@y.invalid?Subject=Parlomat " PARLOMAT_VERSION " support"
+        << QByteArray("mailto:a@b.invalid%3Fcc=x@y.invalid?Subject=Parlomat%20" PARLOMAT_VERSION
+                      "%20support");
 }
 
-void tst_TAbout::mailAddress()
+void tst_AboutDialog::mailAddress()
 {
     QFETCH(QString, address);
     QFETCH(QString, mail);
     QFETCH(QByteArray, encoded);
-    const QUrl url = TAbout::supportMail(address);
+    const QUrl url = AboutDialog::supportMail(address);
     QCOMPARE(url.toString(), mail);
     QCOMPARE(url.toEncoded(), encoded);
 }
 
-void tst_TAbout::supportLineAndButtonOpenMail()
+void tst_AboutDialog::supportLineAndButtonOpenMail()
 {
     RecordingLauncher launcher;
-    TAbout about(kAddress, &launcher);
+    AboutDialog about(kAddress, &launcher);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
-    const QUrl expected(QStringLiteral("mailto:help@parlomat.invalid?Subject=Parlomat 9.27 support"));
+    const QUrl expected(
+        QStringLiteral("mailto:help@parlomat.invalid?Subject=Parlomat " PARLOMAT_VERSION " support"));
     QCOMPARE(launcher.opened, (QList<QUrl>{expected, expected}));
     QVERIFY(about.isVisible());
 }
 
-void tst_TAbout::noAddressOpensNothing()
+void tst_AboutDialog::noAddressOpensNothing()
 {
     RecordingLauncher launcher;
-    TAbout about(QString(), &launcher);
-    about.Button2Click();
-    about.Label9Click();
+    AboutDialog about(QString(), &launcher);
+    about.writeToSupport();
+    QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
     QVERIFY(launcher.opened.isEmpty());
 }
 
-void tst_TAbout::okCloses()
+void tst_AboutDialog::okCloses()
 {
     RecordingLauncher launcher;
-    TAbout about(kAddress, &launcher);
+    AboutDialog about(kAddress, &launcher);
     about.show();
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     QVERIFY(!about.isVisible());
@@ -177,14 +183,15 @@ void tst_TAbout::okCloses()
     QVERIFY(launcher.opened.isEmpty());
 }
 
-void tst_TAbout::webEditionMail()
+void tst_AboutDialog::webEditionMail()
 {
     RecordingLauncher launcher;
-    TAbout about(kAddress, &launcher, nullptr, TAbout::Edition::Web);
-    about.Button2Click();
-    QCOMPARE(launcher.opened, QList<QUrl>{QUrl(QStringLiteral(
-                                  "mailto:help@parlomat.invalid?Subject=Parlomat for Web 9.27 support"))});
+    AboutDialog about(kAddress, &launcher, nullptr, AboutDialog::Edition::Web);
+    about.writeToSupport();
+    QCOMPARE(launcher.opened,
+             QList<QUrl>{QUrl(QStringLiteral(
+                 "mailto:help@parlomat.invalid?Subject=Parlomat for Web " PARLOMAT_VERSION " support"))});
 }
 
-QTEST_MAIN(tst_TAbout)
-#include "tst_TAbout.moc"
+QTEST_MAIN(tst_AboutDialog)
+#include "tst_AboutDialog.moc"

@@ -1,6 +1,7 @@
-#include "IniFile.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/IniFile.h"
+#include "common/Version.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,7 +13,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 namespace {
 QProcessEnvironment systemWith(const QString& lang, const QString& proxy = {})
@@ -26,7 +27,7 @@ QProcessEnvironment systemWith(const QString& lang, const QString& proxy = {})
 }
 } // namespace
 
-class tst_TfrmMain : public QObject
+class tst_DeskWindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void resizeRule();
 };
 
-void tst_TfrmMain::buttons_data()
+void tst_DeskWindow::buttons_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -73,13 +74,13 @@ void tst_TfrmMain::buttons_data()
         QTest::newRow(small[i]) << small[i] << "" << QRect(285 + 23 * (i % 3), i < 3 ? 2 : 26, 24, 24);
 }
 
-void tst_TfrmMain::buttons()
+void tst_DeskWindow::buttons()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     auto* button = window.findChild<QToolButton*>(name);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
@@ -89,7 +90,7 @@ void tst_TfrmMain::buttons()
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
-void tst_TfrmMain::menuItems_data()
+void tst_DeskWindow::menuItems_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items"); // "name|caption|shortcut"
@@ -123,12 +124,12 @@ void tst_TfrmMain::menuItems_data()
                                           "Homepage1|Homepage ...|", "About1|About ...|"};
 }
 
-void tst_TfrmMain::menuItems()
+void tst_DeskWindow::menuItems()
 {
     QFETCH(QString, menu);
     QFETCH(QStringList, items);
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     auto* m = window.menuBar()->findChild<QMenu*>(menu);
     QVERIFY(m);
     QStringList actual;
@@ -138,10 +139,10 @@ void tst_TfrmMain::menuItems()
     QCOMPARE(actual, items);
 }
 
-void tst_TfrmMain::languageLists()
+void tst_DeskWindow::languageLists()
 {
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     for (const char* name : {"CB1", "CB2"}) {
         auto* list = window.findChild<QComboBox*>(QString::fromLatin1(name));
         QVERIFY(list);
@@ -157,15 +158,15 @@ void tst_TfrmMain::languageLists()
     QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("CB2"))->geometry().topLeft(), QPoint(599, 26));
 }
 
-void tst_TfrmMain::firstStartDefaults()
+void tst_DeskWindow::firstStartDefaults()
 {
     TestEnvironment t(systemWith(QStringLiteral("de_DE.UTF-8")));
-    TfrmMain window(t.env);
-    QCOMPARE(window.SrcLangName, QStringLiteral("French"));
-    QCOMPARE(window.DstLangName, QStringLiteral("English"));
-    QCOMPARE(window.SrcLangCode, QStringLiteral("FR"));
-    QCOMPARE(window.DstLangCode, QStringLiteral("EN"));
-    QCOMPARE(window.InterfaceLanguage, QStringLiteral("German"));
+    DeskWindow window(t.env);
+    QCOMPARE(window.settings().sourceLanguage, QStringLiteral("French"));
+    QCOMPARE(window.settings().targetLanguage, QStringLiteral("English"));
+    QCOMPARE(window.sourceLanguageCode(), QStringLiteral("FR"));
+    QCOMPARE(window.targetLanguageCode(), QStringLiteral("EN"));
+    QCOMPARE(window.settings().interfaceLanguage, QStringLiteral("German"));
     for (const char* pane : {"Memo1", "Memo2"}) {
         const QFont font = window.findChild<QTextEdit*>(QString::fromLatin1(pane))->font();
         QCOMPARE(font.family(), QStringLiteral("Arial"));
@@ -173,33 +174,33 @@ void tst_TfrmMain::firstStartDefaults()
     }
     QVERIFY(window.findChild<QAction*>(QStringLiteral("XMethodMenu"))->isChecked());
     QVERIFY(!window.findChild<QAction*>(QStringLiteral("VelociGenMenu"))->isChecked());
-    QCOMPARE(window.ServerChoice, 1);
+    QCOMPARE(window.settings().serverChoice, 1);
     QCOMPARE(window.statusText(), QStringLiteral("Ready."));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat 9.27"));
-    QVERIFY(!window.ProxySpecified);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
+    QVERIFY(!window.settings().proxySpecified);
     QVERIFY(t.prompts.shown.isEmpty());
 }
 
-void tst_TfrmMain::everyKeyRoundTrips()
+void tst_DeskWindow::everyKeyRoundTrips()
 {
     TestEnvironment t;
     {
-        TfrmMain window(t.env);
-        window.MultiThreading = true;
-        window.DragAndDrop = false;
-        window.MTQuote = 1234;
-        window.TimeOut = 777;
-        window.AutoUpdate = false;
-        window.ProxySpecified = true;
-        window.ProxyAddr = QStringLiteral("cache.lan");
-        window.ProxyPort = 3129;
-        window.ProxyUserName = QStringLiteral("me");
-        window.ProxyPassword = QStringLiteral("s3cret");
-        window.InterfaceLanguage = QStringLiteral("Japanese");
+        DeskWindow window(t.env);
+        window.settings().multiThreading = true;
+        window.settings().dragAndDrop = false;
+        window.settings().mtQuote = 1234;
+        window.settings().timeOut = 777;
+        window.settings().autoUpdate = false;
+        window.settings().proxySpecified = true;
+        window.settings().proxyAddress = QStringLiteral("cache.lan");
+        window.settings().proxyPort = 3129;
+        window.settings().proxyUserName = QStringLiteral("me");
+        window.settings().proxyPassword = QStringLiteral("s3cret");
+        window.settings().interfaceLanguage = QStringLiteral("Japanese");
         window.findChild<QComboBox*>(QStringLiteral("CB1"))->setCurrentIndex(15);
-        window.CB1Change();
+        window.takeSourceLanguage();
         window.findChild<QComboBox*>(QStringLiteral("CB2"))->setCurrentIndex(12);
-        window.CB2Change();
+        window.takeTargetLanguage();
         QFont font(QStringLiteral("Liberation Serif"));
         font.setPointSize(14);
         window.findChild<QTextEdit*>(QStringLiteral("Memo2"))->setFont(font);
@@ -210,42 +211,42 @@ void tst_TfrmMain::everyKeyRoundTrips()
              QStringLiteral("1"));
     QCOMPARE(ini.readString(QStringLiteral("Options"), QStringLiteral("Server")), QStringLiteral("1"));
 
-    TfrmMain again(t.env);
-    QVERIFY(again.MultiThreading);
-    QVERIFY(!again.DragAndDrop);
-    QCOMPARE(again.MTQuote, 1234);
-    QCOMPARE(again.TimeOut, 777);
-    QVERIFY(!again.AutoUpdate);
-    QVERIFY(again.ProxySpecified);
-    QCOMPARE(again.ProxyAddr, QStringLiteral("cache.lan"));
-    QCOMPARE(again.ProxyPort, 3129);
-    QCOMPARE(again.ProxyUserName, QStringLiteral("me"));
-    QCOMPARE(again.ProxyPassword, QStringLiteral("s3cret"));
-    QCOMPARE(again.InterfaceLanguage, QStringLiteral("Japanese"));
+    DeskWindow again(t.env);
+    QVERIFY(again.settings().multiThreading);
+    QVERIFY(!again.settings().dragAndDrop);
+    QCOMPARE(again.settings().mtQuote, 1234);
+    QCOMPARE(again.settings().timeOut, 777);
+    QVERIFY(!again.settings().autoUpdate);
+    QVERIFY(again.settings().proxySpecified);
+    QCOMPARE(again.settings().proxyAddress, QStringLiteral("cache.lan"));
+    QCOMPARE(again.settings().proxyPort, 3129);
+    QCOMPARE(again.settings().proxyUserName, QStringLiteral("me"));
+    QCOMPARE(again.settings().proxyPassword, QStringLiteral("s3cret"));
+    QCOMPARE(again.settings().interfaceLanguage, QStringLiteral("Japanese"));
     // "Dutch" is stored by name, so the second Dutch comes back as the first.
     QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("CB1"))->currentIndex(), 6);
-    QCOMPARE(again.DstLangName, QStringLiteral("Chinese(T)"));
-    QCOMPARE(again.DstLangCode, QStringLiteral("ZH-TW"));
+    QCOMPARE(again.settings().targetLanguage, QStringLiteral("Chinese(T)"));
+    QCOMPARE(again.targetLanguageCode(), QStringLiteral("ZH-TW"));
     const QFont font = again.findChild<QTextEdit*>(QStringLiteral("Memo2"))->font();
     QCOMPARE(font.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(font.pointSize(), 14);
 }
 
-void tst_TfrmMain::loadSettingsOffKeepsDesign()
+void tst_DeskWindow::loadSettingsOffKeepsDesign()
 {
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Parlomat.ini"), "[Options]\nLoad Settings=0\n[Settings]\nSrcLang=German\n"
                                                     "DstLang=Italian\nSrcFont=Courier\nSrcFntS=20\n");
-    TfrmMain window(t.env);
-    QVERIFY(!window.LoadSettings);
-    QCOMPARE(window.SrcLangName, QStringLiteral("English"));
-    QCOMPARE(window.DstLangName, QStringLiteral("French"));
+    DeskWindow window(t.env);
+    QVERIFY(!window.settings().loadSettings);
+    QCOMPARE(window.settings().sourceLanguage, QStringLiteral("English"));
+    QCOMPARE(window.settings().targetLanguage, QStringLiteral("French"));
     const QFont font = window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->font();
     QCOMPARE(font.family(), QStringLiteral("Arial"));
     QCOMPARE(font.pixelSize(), 15);
 }
 
-void tst_TfrmMain::browserProxyImport_data()
+void tst_DeskWindow::browserProxyImport_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("server");
@@ -262,7 +263,7 @@ void tst_TfrmMain::browserProxyImport_data()
                                     << "proxy.lan:3128" << true << "mine" << 1;
 }
 
-void tst_TfrmMain::browserProxyImport()
+void tst_DeskWindow::browserProxyImport()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QString, server);
@@ -277,29 +278,29 @@ void tst_TfrmMain::browserProxyImport()
     if (!settings.isEmpty())
         t.writeDataFile(QStringLiteral("Parlomat.ini"), settings);
     t.resetRegistry(QProcessEnvironment());
-    TfrmMain window(t.env);
-    QCOMPARE(window.ProxySpecified, specified);
-    QCOMPARE(window.ProxyAddr, address);
-    QCOMPARE(window.ProxyPort, port);
+    DeskWindow window(t.env);
+    QCOMPARE(window.settings().proxySpecified, specified);
+    QCOMPARE(window.settings().proxyAddress, address);
+    QCOMPARE(window.settings().proxyPort, port);
 }
 
-void tst_TfrmMain::importedProxyBecomesOwn()
+void tst_DeskWindow::importedProxyBecomesOwn()
 {
     TestEnvironment t(systemWith(QString(), QStringLiteral("http://first.lan:3128/")));
     {
-        TfrmMain window(t.env);
-        QCOMPARE(window.ProxyAddr, QStringLiteral("first.lan"));
+        DeskWindow window(t.env);
+        QCOMPARE(window.settings().proxyAddress, QStringLiteral("first.lan"));
         window.close();
     }
     // The browser changed its proxy; the desk keeps the one it took over.
     t.resetRegistry(systemWith(QString(), QStringLiteral("http://second.lan:8000/")));
-    TfrmMain again(t.env);
-    QVERIFY(again.ProxySpecified);
-    QCOMPARE(again.ProxyAddr, QStringLiteral("first.lan"));
-    QCOMPARE(again.ProxyPort, 3128);
+    DeskWindow again(t.env);
+    QVERIFY(again.settings().proxySpecified);
+    QCOMPARE(again.settings().proxyAddress, QStringLiteral("first.lan"));
+    QCOMPARE(again.settings().proxyPort, 3128);
 }
 
-void tst_TfrmMain::systemLanguage_data()
+void tst_DeskWindow::systemLanguage_data()
 {
     QTest::addColumn<QByteArray>("install");
     QTest::addColumn<QByteArray>("fallback");
@@ -317,7 +318,7 @@ void tst_TfrmMain::systemLanguage_data()
     QTest::newRow("key missing") << QByteArray() << QByteArray() << "English";
 }
 
-void tst_TfrmMain::systemLanguage()
+void tst_DeskWindow::systemLanguage()
 {
     QFETCH(QByteArray, install);
     QFETCH(QByteArray, fallback);
@@ -328,80 +329,80 @@ void tst_TfrmMain::systemLanguage()
     t.writeDataFile(QStringLiteral("Registry.ini"),
                     install.isEmpty() ? QByteArray("[-" + key) : QByteArray("[" + key + values));
     t.resetRegistry(systemWith(QStringLiteral("it_IT")));
-    TfrmMain window(t.env);
-    QCOMPARE(window.InterfaceLanguage, language);
+    DeskWindow window(t.env);
+    QCOMPARE(window.settings().interfaceLanguage, language);
 }
 
-void tst_TfrmMain::storedValuesOverride()
+void tst_DeskWindow::storedValuesOverride()
 {
     TestEnvironment t(systemWith(QStringLiteral("fr_FR")));
     t.writeDataFile(
         QStringLiteral("Parlomat.ini"),
         "[Interface]\nLanguage=Spanish\n[Options]\nServer=3\n[Settings]\nSrcLang=dutch\nDstLang=Nowhere\n");
-    TfrmMain window(t.env);
-    QCOMPARE(window.InterfaceLanguage, QStringLiteral("Spanish"));
-    QCOMPARE(window.ServerChoice, 1);
+    DeskWindow window(t.env);
+    QCOMPARE(window.settings().interfaceLanguage, QStringLiteral("Spanish"));
+    QCOMPARE(window.settings().serverChoice, 1);
     QVERIFY(window.findChild<QAction*>(QStringLiteral("XMethodMenu"))->isChecked());
     QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("CB1"))->currentIndex(), 6);
-    QCOMPARE(window.SrcLangName, QStringLiteral("Dutch"));
+    QCOMPARE(window.settings().sourceLanguage, QStringLiteral("Dutch"));
     // A name that is not in the table restores the designed target.
-    QCOMPARE(window.DstLangName, QStringLiteral("French"));
+    QCOMPARE(window.settings().targetLanguage, QStringLiteral("French"));
 }
 
-void tst_TfrmMain::garbledSettingsFile()
+void tst_DeskWindow::garbledSettingsFile()
 {
     TestEnvironment t;
     static const char junk[] =
         "[Options]\nMT Quote=lots\nTimeOut=12x\nProxy Port=\xff\xfe\n[Settings]\nSrcFntS=-5\n\x00\x01";
     t.writeDataFile(QStringLiteral("Parlomat.ini"), QByteArray(junk, sizeof junk - 1));
-    TfrmMain window(t.env);
-    QCOMPARE(window.MTQuote, 3000);
-    QCOMPARE(window.TimeOut, 50000);
-    QCOMPARE(window.ProxyPort, 8080);
+    DeskWindow window(t.env);
+    QCOMPARE(window.settings().mtQuote, 3000);
+    QCOMPARE(window.settings().timeOut, 50000);
+    QCOMPARE(window.settings().proxyPort, 8080);
     QVERIFY(window.findChild<QTextEdit*>(QStringLiteral("Memo1"))->font().pointSize() > 0);
 }
 
-void tst_TfrmMain::unwritableSettingsReported()
+void tst_DeskWindow::unwritableSettingsReported()
 {
     TestEnvironment t;
     // The settings file's name taken by a folder: it cannot be replaced by a file.
     QDir(t.dataDir()).mkdir(QStringLiteral("Parlomat.ini"));
     QDir(t.dataDir()).mkdir(QStringLiteral("Parlomat.ini/keep"));
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     window.close();
     QVERIFY(!t.prompts.shown.isEmpty());
     QVERIFY(t.prompts.shown.last().text.contains(QStringLiteral("could not be saved")));
     QVERIFY(!window.isVisible());
 }
 
-void tst_TfrmMain::swapAndChoose()
+void tst_DeskWindow::swapAndChoose()
 {
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     auto* cb1 = window.findChild<QComboBox*>(QStringLiteral("CB1"));
     auto* cb2 = window.findChild<QComboBox*>(QStringLiteral("CB2"));
     QCOMPARE(cb1->currentIndex(), 1);
     QCOMPARE(cb2->currentIndex(), 0);
-    window.SetBtnClick();
-    QCOMPARE(window.SrcLangName, QStringLiteral("English"));
-    QCOMPARE(window.DstLangCode, QStringLiteral("FR"));
-    window.SetBtnClick();
-    QCOMPARE(window.SrcLangCode, QStringLiteral("FR"));
-    QCOMPARE(window.DstLangName, QStringLiteral("English"));
+    window.swapLanguages();
+    QCOMPARE(window.settings().sourceLanguage, QStringLiteral("English"));
+    QCOMPARE(window.targetLanguageCode(), QStringLiteral("FR"));
+    window.swapLanguages();
+    QCOMPARE(window.sourceLanguageCode(), QStringLiteral("FR"));
+    QCOMPARE(window.settings().targetLanguage, QStringLiteral("English"));
     // The picked entry sets the name; no entry keeps the previous code.
     cb1->setCurrentIndex(22);
-    window.CB1Change();
-    QCOMPARE(window.SrcLangCode, QStringLiteral("IW"));
+    window.takeSourceLanguage();
+    QCOMPARE(window.sourceLanguageCode(), QStringLiteral("IW"));
     cb1->setCurrentIndex(-1);
-    window.CB1Change();
-    QCOMPARE(window.SrcLangName, QString());
-    QCOMPARE(window.SrcLangCode, QStringLiteral("IW"));
+    window.takeSourceLanguage();
+    QCOMPARE(window.settings().sourceLanguage, QString());
+    QCOMPARE(window.sourceLanguageCode(), QStringLiteral("IW"));
 }
 
-void tst_TfrmMain::resizeRule()
+void tst_DeskWindow::resizeRule()
 {
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.resize(800, 600);
@@ -415,5 +416,5 @@ void tst_TfrmMain::resizeRule()
     QCOMPARE(memo2->y(), h + 11);
 }
 
-QTEST_MAIN(tst_TfrmMain)
-#include "tst_TfrmMain.moc"
+QTEST_MAIN(tst_DeskWindow)
+#include "tst_DeskWindow.moc"

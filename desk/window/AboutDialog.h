@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>
@@ -13,7 +14,7 @@ namespace desk {
 // support line, which turns into an invitation while the mouse is over it and
 // opens a new mail to the support address when clicked. The web-first edition
 // has its own tag line, support caption and mail subject.
-class TAbout : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -25,19 +26,19 @@ public:
     static constexpr const char* HoverText = "<<<Click me to send an E-mail to the author>>>";
 
     // supportAddress: the [Product] Support value of Services.ini.
-    TAbout(const QString& supportAddress, Launcher* launcher, QWidget* parent = nullptr,
-           Edition edition = Edition::Desk);
+    AboutDialog(const QString& supportAddress, Launcher* launcher, QWidget* parent = nullptr,
+                Edition edition = Edition::Desk);
 
     // "mailto:" + the address + "?Subject=" + the edition's subject
-    // ("Parlomat 9.27 support", "Parlomat for Web 9.27 support").
+    // ("Parlomat <version> support", "Parlomat for Web <version> support").
     static QUrl supportMail(const QString& supportAddress, Edition edition = Edition::Desk);
 
 public Q_SLOTS:
-    void Label9MouseEnter();
-    void Label9MouseLeave();
-    void Label9Click();
-    void Button1Click();
-    void Button2Click();
+    // The support line invites a click while the mouse is over it.
+    void showSupportInvitation();
+    void restoreSupportCaption();
+    // A new mail to the support address (the support line and the Support button).
+    void writeToSupport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +50,7 @@ private:
     Edition m_edition;
     Launcher* m_launcher = nullptr;
     QString m_restoreCaption;
-    QLabel* Label9 = nullptr;
+    QLabel* m_supportLabel = nullptr;
 };
 
 } // namespace desk

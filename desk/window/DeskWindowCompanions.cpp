@@ -1,13 +1,14 @@
-#include "TfrmMain.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/window/DeskWindow.h"
 
-#include "GetSpecialFolder.h"
-#include "GlyphIcon.h"
-#include "Launcher.h"
-#include "Prompts.h"
-#include "ServicesConfig.h"
-#include "TAbout.h"
-#include "ViewerFile.h"
-#include "WriteUnicodeFile.h"
+#include "common/GetSpecialFolder.h"
+#include "common/Launcher.h"
+#include "common/ServicesConfig.h"
+#include "common/WriteUnicodeFile.h"
+#include "common/ui/Prompts.h"
+#include "desk/core/ViewerFile.h"
+#include "desk/window/AboutDialog.h"
+#include "desk/window/GlyphIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -57,19 +58,19 @@ void openAddress(const Environment& env, const QString& address)
 }
 } // namespace
 
-void TfrmMain::setUpCompanions()
+void DeskWindow::setUpCompanions()
 {
     struct Item
     {
         const char* name;
         const char* icon;
         const char* letter;
-        void (TfrmMain::*slot)();
+        void (DeskWindow::*slot)();
     };
     const Item tools[] = {
-        {"ParlomatforWeb1", "applications-internet", "W", &TfrmMain::ParlomatforWeb1Click},
-        {"Lexivault1", "accessories-dictionary", "L", &TfrmMain::Lexivault1Click},
-        {"Pagewarden1", "system-search", "P", &TfrmMain::Pagewarden1Click},
+        {"ParlomatforWeb1", "applications-internet", "W", &DeskWindow::startWebEdition},
+        {"Lexivault1", "accessories-dictionary", "L", &DeskWindow::startDictionary},
+        {"Pagewarden1", "system-search", "P", &DeskWindow::startObserver},
     };
     for (const Item& item : tools) {
         if (auto* action = findChild<QAction*>(QLatin1String(item.name))) {
@@ -78,50 +79,45 @@ void TfrmMain::setUpCompanions()
         }
     }
     const Item help[] = {
-        {"Manual1", nullptr, nullptr, &TfrmMain::Manual1Click},
-        {"Update1", nullptr, nullptr, &TfrmMain::Update1Click},
-        {"Homepage1", nullptr, nullptr, &TfrmMain::Homepage1Click},
-        {"About1", nullptr, nullptr, &TfrmMain::About1Click},
+        {"Manual1", nullptr, nullptr, &DeskWindow::openManual},
+        {"Update1", nullptr, nullptr, &DeskWindow::openUpdatePage},
+        {"Homepage1", nullptr, nullptr, &DeskWindow::openHomepage},
+        {"About1", nullptr, nullptr, &DeskWindow::showAbout},
     };
     for (const Item& item : help) {
         if (auto* action = findChild<QAction*>(QLatin1String(item.name)))
             connect(action, &QAction::triggered, this, item.slot);
     }
     if (auto* viewer = findChild<QToolButton*>(QStringLiteral("HelpBtn")))
-        connect(viewer, &QToolButton::clicked, this, &TfrmMain::HelpBtnClick);
+        connect(viewer, &QToolButton::clicked, this, &DeskWindow::showInViewer);
     if (auto* manual = findChild<QToolButton*>(QStringLiteral("SpeedButton5")))
-        connect(manual, &QToolButton::clicked, this, &TfrmMain::SpeedButton5Click);
+        connect(manual, &QToolButton::clicked, this, &DeskWindow::openManualOrWebView);
 }
 
-void TfrmMain::ParlomatforWeb1Click()
+void DeskWindow::startWebEdition()
 {
     startCompanion(m_env, this, QStringLiteral("Parlonet"));
 }
 
-void TfrmMain::Lexivault1Click()
+void DeskWindow::startDictionary()
 {
     startCompanion(m_env, this, QStringLiteral("Lexidesk"));
 }
 
-void TfrmMain::Pagewarden1Click()
+void DeskWindow::startObserver()
 {
     startCompanion(m_env, this, QStringLiteral("Observer"));
 }
 
-void TfrmMain::ObBtnClick()
+void DeskWindow::showInViewer()
 {
-    startCompanion(m_env, this, QStringLiteral("Observer"));
-}
-
-void TfrmMain::HelpBtnClick()
-{
-    if (WebMode != 0 || !Memo2->document()->isModified())
+    if (m_webState.mode != 0 || !m_targetPane->document()->isModified())
         return;
     const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(true) : m_env.dataDir;
     const QString path = ViewerFile::path(folder);
     QString error;
     // A viewer started on a stale or missing file would show the wrong text.
-    if (!WriteUnicodeFile(path, ViewerFile::content(Memo2->toPlainText()), true, &error)) {
+    if (!WriteUnicodeFile(path, ViewerFile::content(m_targetPane->toPlainText()), true, &error)) {
         if (m_env.prompts)
             m_env.prompts->showError(this, QStringLiteral("The viewer file %1 could not be written: %2")
                                                .arg(QDir::toNativeSeparators(path), error));
@@ -130,44 +126,44 @@ void TfrmMain::HelpBtnClick()
     startCompanion(m_env, this, QStringLiteral("Glyphview"));
 }
 
-QString TfrmMain::manualPath() const
+QString DeskWindow::manualPath() const
 {
     return programFolder(m_env).filePath(QStringLiteral("manual/index.html"));
 }
 
-void TfrmMain::Manual1Click()
+void DeskWindow::openManual()
 {
     const QString manual = manualPath();
     if (QFileInfo(manual).isFile() && m_env.launcher)
         m_env.launcher->openUrl(QUrl::fromLocalFile(manual));
 }
 
-void TfrmMain::SpeedButton5Click()
+void DeskWindow::openManualOrWebView()
 {
     // The web-first edition's "Web" button.
     if (m_edition->isWeb()) {
-        EnterWebView();
+        enterWebView();
         return;
     }
     if (auto* manual = findChild<QAction*>(QStringLiteral("Manual1")))
         manual->trigger();
 }
 
-void TfrmMain::Update1Click()
+void DeskWindow::openUpdatePage()
 {
     openAddress(m_env, m_services->value(kProduct, QStringLiteral("Update"),
                                          m_services->value(kProduct, QStringLiteral("Homepage"))));
 }
 
-void TfrmMain::Homepage1Click()
+void DeskWindow::openHomepage()
 {
     openAddress(m_env, m_services->value(kProduct, QStringLiteral("Homepage")));
 }
 
-void TfrmMain::About1Click()
+void DeskWindow::showAbout()
 {
-    TAbout about(m_services->value(kProduct, QStringLiteral("Support")), m_env.launcher, this,
-                 m_edition->isWeb() ? TAbout::Edition::Web : TAbout::Edition::Desk);
+    AboutDialog about(m_services->value(kProduct, QStringLiteral("Support")), m_env.launcher, this,
+                      m_edition->isWeb() ? AboutDialog::Edition::Web : AboutDialog::Edition::Desk);
     about.exec();
 }
 

@@ -1,29 +1,32 @@
-#include "TfrmMain.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/window/DeskWindow.h"
 
-#include "BrowserProxyImport.h"
-#include "ChunkedTranslation.h"
-#include "EnsureLocalService.h"
-#include "FlagImageList.h"
-#include "GetSpecialFolder.h"
-#include "GlyphIcon.h"
-#include "HttpTranslationClient.h"
-#include "IniFile.h"
-#include "InterfaceLanguageForId.h"
-#include "LanguageTable.h"
-#include "Launcher.h"
-#include "Prompts.h"
-#include "Registry.h"
-#include "ServicesConfig.h"
-#include "TranslationForm.h"
+#include "common/GetSpecialFolder.h"
+#include "common/IniFile.h"
+#include "common/Launcher.h"
+#include "common/Registry.h"
+#include "common/ServicesConfig.h"
+#include "common/ui/Prompts.h"
+#include "common/ui/WindowPlacement.h"
+#include "desk/core/BrowserProxyImport.h"
+#include "desk/core/EnsureLocalService.h"
+#include "desk/core/InterfaceLanguageForId.h"
+#include "desk/languages/FlagImageList.h"
+#include "desk/languages/LanguageTable.h"
+#include "desk/translation/ChunkedTranslation.h"
+#include "desk/translation/HttpTranslationClient.h"
+#include "desk/translation/TranslationForm.h"
+#include "desk/window/EditingParts.h"
+#include "desk/window/GlyphIcon.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -34,9 +37,6 @@
 namespace desk {
 
 namespace {
-const QString kOptions = QStringLiteral("Options");
-const QString kSettings = QStringLiteral("Settings");
-const QString kInterface = QStringLiteral("Interface");
 const QString kLanguageKey = QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
 const QString kInternetSettings =
     QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
@@ -45,19 +45,19 @@ const QString kInternetSettings =
 constexpr int kDesignedPixelSize = 15;
 } // namespace
 
-TfrmMain::TfrmMain(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint, QWidget* parent)
+DeskWindow::DeskWindow(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint, QWidget* parent)
     : QMainWindow(parent), m_env(env), m_endpoint(std::move(endpoint))
 {
     construct();
 }
 
-TfrmMain::TfrmMain(const DeskEdition& edition, const Environment& env, QWidget* parent)
+DeskWindow::DeskWindow(const DeskEdition& edition, const Environment& env, QWidget* parent)
     : QMainWindow(parent), m_edition(&edition), m_env(env)
 {
     construct();
 }
 
-void TfrmMain::construct()
+void DeskWindow::construct()
 {
     setObjectName(QStringLiteral("frmMain"));
     m_services = std::make_unique<ServicesConfig>(m_env.programDir, m_env.dataDir);
@@ -68,21 +68,26 @@ void TfrmMain::construct()
     setUpPreferences();
     setUpCompanions();
     setUpInterface();
-    FormCreate();
+    initialise();
 }
 
-TfrmMain::~TfrmMain() = default;
+DeskWindow::~DeskWindow()
+{
+    closeBrowser();
+    if (m_editing)
+        disconnect(m_editing->focusWatch);
+}
 
-QString TfrmMain::settingsPath() const
+QString DeskWindow::settingsPath() const
 {
     const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(false) : m_env.dataDir;
     return folder + u'/' + m_edition->settingsFileName;
 }
 
-QToolButton* TfrmMain::glyphButton(const QString& name, const QString& caption, const QString& icon,
-                                   const QString& letter, const QRect& geometry, bool large)
+QToolButton* DeskWindow::glyphButton(const QString& name, const QString& caption, const QString& icon,
+                                     const QString& letter, const QRect& geometry, bool large)
 {
-    auto* button = new QToolButton(Panel1);
+    auto* button = new QToolButton(m_toolbarPanel);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(caption.isEmpty() ? name : caption);
@@ -94,7 +99,7 @@ QToolButton* TfrmMain::glyphButton(const QString& name, const QString& caption, 
     return button;
 }
 
-void TfrmMain::createControls()
+void DeskWindow::createControls()
 {
     setWindowTitle(m_edition->title);
     // The window's own font is a small sans serif of 8 points, so that the
@@ -107,13 +112,12 @@ void TfrmMain::createControls()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
     resize(720, 486);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 
-    Panel1 = new QFrame(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setGeometry(0, 0, 710, 52);
+    m_toolbarPanel = new QFrame(client);
+    m_toolbarPanel->setObjectName(QStringLiteral("Panel1"));
+    m_toolbarPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_toolbarPanel->setGeometry(0, 0, 710, 52);
 
     struct Big
     {
@@ -159,21 +163,21 @@ void TfrmMain::createControls()
         glyphButton(QString::fromLatin1(s.name), QString(), QString::fromLatin1(s.icon),
                     QString::fromLatin1(s.letter), QRect(s.x, s.y, 24, 24), false);
     if (m_edition->isWeb()) {
-        auto* web = Panel1->findChild<QToolButton*>(QStringLiteral("SpeedButton5"));
-        web->setText(m_edition->speedButton5Caption);
-        web->setToolTip(m_edition->speedButton5Caption);
+        auto* web = m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("SpeedButton5"));
+        web->setText(m_edition->helpButtonCaption);
+        web->setToolTip(m_edition->helpButtonCaption);
         web->setIcon(GlyphIcon(QStringLiteral("internet-web-browser"), QStringLiteral("W")));
     }
-    TransBtn = Panel1->findChild<QToolButton*>(QStringLiteral("TransBtn"));
-    connect(TransBtn, &QToolButton::clicked, this, &TfrmMain::TransBtnClick);
-    connect(Panel1->findChild<QToolButton*>(QStringLiteral("SetBtn")), &QToolButton::clicked, this,
-            &TfrmMain::SetBtnClick);
+    m_translateButton = m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("TransBtn"));
+    connect(m_translateButton, &QToolButton::clicked, this, &DeskWindow::translate);
+    connect(m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("SetBtn")), &QToolButton::clicked, this,
+            &DeskWindow::swapLanguages);
 
     // The language lists: flag and name in every entry, all 54 shown at once.
     QFont listFont(QStringLiteral("Tahoma"));
     listFont.setPixelSize(12);
     const QStringList names = LanguageTable::names();
-    for (QComboBox** list : {&CB1, &CB2}) {
+    for (QComboBox** list : {&m_sourceLanguageBox, &m_targetLanguageBox}) {
         auto* combo = new QComboBox(client);
         combo->setFont(listFont);
         combo->setEditable(false);
@@ -183,26 +187,26 @@ void TfrmMain::createControls()
             combo->addItem(FlagImageList::shared().icon(i), names[i]);
         *list = combo;
     }
-    CB1->setObjectName(QStringLiteral("CB1"));
-    CB2->setObjectName(QStringLiteral("CB2"));
-    CB1->setGeometry(599, 4, 100, 22);
-    CB2->setGeometry(599, 26, 100, 22);
-    CB1->setParent(Panel1);
-    CB2->setParent(Panel1);
-    CB1->setCurrentIndex(0);
-    CB2->setCurrentIndex(1);
-    connect(CB1, &QComboBox::activated, this, &TfrmMain::CB1Change);
-    connect(CB2, &QComboBox::activated, this, &TfrmMain::CB2Change);
+    m_sourceLanguageBox->setObjectName(QStringLiteral("CB1"));
+    m_targetLanguageBox->setObjectName(QStringLiteral("CB2"));
+    m_sourceLanguageBox->setGeometry(599, 4, 100, 22);
+    m_targetLanguageBox->setGeometry(599, 26, 100, 22);
+    m_sourceLanguageBox->setParent(m_toolbarPanel);
+    m_targetLanguageBox->setParent(m_toolbarPanel);
+    m_sourceLanguageBox->setCurrentIndex(0);
+    m_targetLanguageBox->setCurrentIndex(1);
+    connect(m_sourceLanguageBox, &QComboBox::activated, this, &DeskWindow::takeSourceLanguage);
+    connect(m_targetLanguageBox, &QComboBox::activated, this, &DeskWindow::takeTargetLanguage);
 
     QFont paneDesigned(QStringLiteral("Arial"));
     paneDesigned.setPixelSize(kDesignedPixelSize);
-    Memo1 = new QTextEdit(client);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 52, 720, 188);
-    Memo2 = new QTextEdit(client);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setGeometry(0, 262, 720, 195);
-    for (QTextEdit* pane : {Memo1, Memo2}) {
+    m_sourcePane = new QTextEdit(client);
+    m_sourcePane->setObjectName(QStringLiteral("Memo1"));
+    m_sourcePane->setGeometry(0, 52, 720, 188);
+    m_targetPane = new QTextEdit(client);
+    m_targetPane->setObjectName(QStringLiteral("Memo2"));
+    m_targetPane->setGeometry(0, 262, 720, 195);
+    for (QTextEdit* pane : {m_sourcePane, m_targetPane}) {
         pane->setFont(paneDesigned);
         pane->document()->setDefaultFont(paneDesigned);
         pane->setAcceptRichText(true);
@@ -210,29 +214,29 @@ void TfrmMain::createControls()
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    QPalette source = Memo1->palette();
+    QPalette source = m_sourcePane->palette();
     source.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(source);
+    m_sourcePane->setPalette(source);
     if (m_edition->usesButtonFaceColour) {
         QPalette face = palette();
         face.setColor(QPalette::Window, face.color(QPalette::Button));
         setPalette(face);
         // Designed with four empty lines in the source pane.
-        Memo1->setPlainText(QStringLiteral("\n\n\n"));
+        m_sourcePane->setPlainText(QStringLiteral("\n\n\n"));
     }
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setFixedHeight(19);
-    m_statusLabel = new QLabel(StatusBar1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setFixedHeight(19);
+    m_statusLabel = new QLabel(m_statusBar);
     m_statusLabel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusBar1->addWidget(m_statusLabel, 1);
-    setStatusBar(StatusBar1);
+    m_statusBar->addWidget(m_statusLabel, 1);
+    setStatusBar(m_statusBar);
 }
 
-QAction* TfrmMain::menuItem(QMenu* menu, const QString& name, const QString& caption,
-                            const QKeySequence& shortcut)
+QAction* DeskWindow::menuItem(QMenu* menu, const QString& name, const QString& caption,
+                              const QKeySequence& shortcut)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
@@ -242,7 +246,7 @@ QAction* TfrmMain::menuItem(QMenu* menu, const QString& name, const QString& cap
     return action;
 }
 
-void TfrmMain::createMenus()
+void DeskWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
     auto topMenu = [&](const QString& name, const QString& caption) {
@@ -277,21 +281,26 @@ void TfrmMain::createMenus()
     menuItem(edit, QStringLiteral("Replace1"), QStringLiteral("Replace ..."),
              QKeySequence(QStringLiteral("Ctrl+R")));
 
-    QMenu* translate = topMenu(QStringLiteral("ranslate1"), QStringLiteral("&Translate"));
-    QAction* single = menuItem(translate, QStringLiteral("ranslateSinglethreaded1"),
+    QMenu* translateMenu = topMenu(QStringLiteral("ranslate1"), QStringLiteral("&Translate"));
+    QAction* single = menuItem(translateMenu, QStringLiteral("ranslateSinglethreaded1"),
                                QStringLiteral("Translate"), QKeySequence(QStringLiteral("Ctrl+T")));
-    connect(single, &QAction::triggered, this, &TfrmMain::ranslateSinglethreaded1Click);
+    connect(single, &QAction::triggered, this, &DeskWindow::translate);
 
     QMenu* server = topMenu(QStringLiteral("Server1"), QStringLiteral("&Server"));
-    XMethodMenu = menuItem(server, QStringLiteral("XMethodMenu"), QStringLiteral("Server 1"));
-    Xmethod2001 = menuItem(server, QStringLiteral("Xmethod2001"), QStringLiteral("Server 2"));
-    VelociGenMenu = menuItem(server, QStringLiteral("VelociGenMenu"), QStringLiteral("Server 3"));
-    for (QAction* a : {XMethodMenu, Xmethod2001, VelociGenMenu})
-        a->setCheckable(true);
-    XMethodMenu->setChecked(true);
-    connect(XMethodMenu, &QAction::triggered, this, &TfrmMain::XMethodMenuClick);
-    connect(Xmethod2001, &QAction::triggered, this, &TfrmMain::Xmethod2001Click);
-    connect(VelociGenMenu, &QAction::triggered, this, &TfrmMain::VelociGenMenuClick);
+    // The items in menu order and the server choice each one stands for.
+    m_serverGroup = new QActionGroup(this);
+    m_serverGroup->setExclusive(true);
+    const QPair<const char*, int> servers[] = {{"XMethodMenu", 1}, {"Xmethod2001", 3}, {"VelociGenMenu", 2}};
+    for (int i = 0; i < 3; ++i) {
+        QAction* item =
+            menuItem(server, QString::fromLatin1(servers[i].first), QStringLiteral("Server %1").arg(i + 1));
+        item->setCheckable(true);
+        item->setChecked(i == 0);
+        item->setData(servers[i].second);
+        m_serverGroup->addAction(item);
+    }
+    connect(m_serverGroup, &QActionGroup::triggered, this,
+            [this](QAction* item) { chooseServer(item->data().toInt()); });
 
     QMenu* screen = topMenu(QStringLiteral("Screen1"), QStringLiteral("&Interface"));
     static const char* const languages[][2] = {
@@ -329,25 +338,25 @@ void TfrmMain::createMenus()
     menuItem(help, QStringLiteral("About1"), QStringLiteral("About ..."));
 }
 
-QString TfrmMain::statusText() const
+QString DeskWindow::statusText() const
 {
     return m_statusLabel->text();
 }
 
-void TfrmMain::setStatus(const QString& text)
+void DeskWindow::setStatus(const QString& text)
 {
     m_statusLabel->setText(text);
     m_statusLabel->repaint();
 }
 
-QFont TfrmMain::paneFont(const QString& family, int points) const
+QFont DeskWindow::paneFont(const QString& family, int points) const
 {
     QFont font(family);
     font.setPointSize(points > 0 ? points : 10);
     return font;
 }
 
-int TfrmMain::pointSizeOf(const QFont& font) const
+int DeskWindow::pointSizeOf(const QFont& font) const
 {
     if (font.pointSize() > 0)
         return font.pointSize();
@@ -356,10 +365,10 @@ int TfrmMain::pointSizeOf(const QFont& font) const
     return qRound(font.pixelSize() * 72.0 / dpi);
 }
 
-void TfrmMain::FormCreate()
+void DeskWindow::initialise()
 {
-    // Steps 1-3: the interface language the system's language selects.
-    InterfaceLanguage = QStringLiteral("English");
+    // The interface language the system's language selects.
+    m_settings.interfaceLanguage = QStringLiteral("English");
     QString systemLanguage;
     if (m_env.registry && m_env.registry->keyExists(Registry::LocalMachine, kLanguageKey)) {
         systemLanguage =
@@ -377,18 +386,15 @@ void TfrmMain::FormCreate()
             m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
                 .value_or(QString());
     const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
-                                        ? InterfaceLanguage
+                                        ? m_settings.interfaceLanguage
                                         : InterfaceLanguageForIds(systemLanguage, secondLanguage);
-    InterfaceLanguage = derivedLanguage;
+    m_settings.interfaceLanguage = derivedLanguage;
 
-    // Step 4 and 5.
-    InitWebViewFields();
+    initWebViewState();
     if (m_edition->runsServerMenuHandlers)
-        VelociGenMenuClick();
-    else
-        ServerChoice = 1;
+        chooseServer(2);
 
-    // Step 6: the browser's proxy setting.
+    // The browser's proxy setting.
     int proxyEnable = 0;
     QString proxyServer;
     if (m_edition->importsBrowserProxy && m_env.registry &&
@@ -403,67 +409,46 @@ void TfrmMain::FormCreate()
                 .value_or(QString());
     }
 
-    // Steps 7-12: the settings file.
     const IniFile ini(settingsPath());
     if (!ini.readOk() && m_env.prompts)
         m_env.prompts->showError(
             this, QStringLiteral("The settings file %1 could not be read (%2); defaults are used.")
                       .arg(settingsPath(), ini.errorString()));
-    MultiThreading =
-        ini.readBool(kOptions, QStringLiteral("MultiThreading"), m_edition->multiThreadingDefault);
-    DragAndDrop = ini.readBool(kOptions, QStringLiteral("Drag and Drop"), true);
-    LoadSettings = ini.readBool(kOptions, QStringLiteral("Load Settings"), true);
-    MTQuote = int(ini.readInteger(kOptions, QStringLiteral("MT Quote"), m_edition->mtQuoteDefault));
-    TimeOut = int(ini.readInteger(kOptions, QStringLiteral("TimeOut"), 50000));
-    AutoUpdate = ini.readBool(kOptions, QStringLiteral("Auto Update"), true);
-    ProxySpecified = ini.readBool(kOptions, QStringLiteral("Proxy Speficied"), false);
-    ProxyAddr = ini.readString(kOptions, QStringLiteral("Proxy Addr"));
-    ProxyPort = int(ini.readInteger(kOptions, QStringLiteral("Proxy Port"), 8080));
-    if (m_edition->proxyCredentialsInSettings) {
-        ProxyUserName = ini.readString(kOptions, QStringLiteral("Proxy UserName"));
-        ProxyPassword = loadProxyPassword(ini.readString(kOptions, QStringLiteral("Proxy Password")));
-    }
-    if (m_edition->serverInSettings)
-        ini.readInteger(kOptions, QStringLiteral("Server"),
-                        ServerChoice); // read, but the value has no effect
+    m_settings = DeskSettings::load(ini, *m_edition, derivedLanguage);
+    if (m_edition->proxyCredentialsInSettings)
+        m_settings.proxyPassword = loadProxyPassword(m_settings.proxyPassword);
 
-    if (!ProxySpecified) {
+    if (!m_settings.proxySpecified) {
         const BrowserProxyImport imported = BrowserProxyImport::fromBrowser(proxyEnable, proxyServer);
         if (imported.imported) {
-            ProxySpecified = true;
-            ProxyAddr = imported.address;
-            ProxyPort = imported.port;
+            m_settings.proxySpecified = true;
+            m_settings.proxyAddress = imported.address;
+            m_settings.proxyPort = imported.port;
         }
     }
 
-    ServerChoice = 1;
+    // The server menu always starts on its first item, whatever was stored.
+    m_settings.serverChoice = 1;
     if (m_edition->runsServerMenuHandlers)
-        XMethodMenuClick();
+        chooseServer(1);
 
-    InterfaceLanguage = ini.readString(kInterface, QStringLiteral("Language"), derivedLanguage);
-    if (LoadSettings) {
-        SrcLangName = ini.readString(kSettings, QStringLiteral("SrcLang"), QStringLiteral("French"));
-        DstLangName = ini.readString(kSettings, QStringLiteral("DstLang"), QStringLiteral("English"));
-        const QFont src =
-            paneFont(ini.readString(kSettings, QStringLiteral("SrcFont"), QStringLiteral("Arial")),
-                     int(ini.readInteger(kSettings, QStringLiteral("SrcFntS"), 10)));
-        const QFont dst =
-            paneFont(ini.readString(kSettings, QStringLiteral("DstFont"), QStringLiteral("Arial")),
-                     int(ini.readInteger(kSettings, QStringLiteral("DstFntS"), 10)));
-        Memo1->setFont(src);
-        Memo1->document()->setDefaultFont(src);
-        Memo2->setFont(dst);
-        Memo2->document()->setDefaultFont(dst);
+    if (m_settings.loadSettings) {
+        const QFont src = paneFont(m_settings.sourceFontFamily, m_settings.sourceFontPoints);
+        const QFont dst = paneFont(m_settings.targetFontFamily, m_settings.targetFontPoints);
+        m_sourcePane->setFont(src);
+        m_sourcePane->document()->setDefaultFont(src);
+        m_targetPane->setFont(dst);
+        m_targetPane->document()->setDefaultFont(dst);
     }
 
-    // Step 13: restore the lists by name.
-    CB1->setCurrentIndex(LanguageTable::indexOfNameOr(SrcLangName, 0));
-    CB1Change();
-    CB2->setCurrentIndex(LanguageTable::indexOfNameOr(DstLangName, 1));
-    CB2Change();
+    // The lists are restored by name.
+    m_sourceLanguageBox->setCurrentIndex(LanguageTable::indexOfNameOr(m_settings.sourceLanguage, 0));
+    takeSourceLanguage();
+    m_targetLanguageBox->setCurrentIndex(LanguageTable::indexOfNameOr(m_settings.targetLanguage, 1));
+    takeTargetLanguage();
 
     setStatus(QStringLiteral("Ready."));
-    RestoreInterfaceLanguage();
+    restoreInterfaceLanguage();
 
     if (!m_endpoint && m_edition->translatesText) {
         m_endpoint =
@@ -471,144 +456,104 @@ void TfrmMain::FormCreate()
     }
     // The web-first edition presses its Web button before the window is first shown.
     if (m_edition->opensInWebView)
-        EnterWebView();
+        enterWebView();
 }
 
-int TfrmMain::requestTimeOutMs() const
+int DeskWindow::requestTimeOutMs() const
 {
-    return TimeOut > 0 ? TimeOut : m_services->timeOutMs();
+    return m_settings.timeOut > 0 ? m_settings.timeOut : m_services->timeOutMs();
 }
 
-void TfrmMain::FormCloseQuery()
+void DeskWindow::saveSettings()
 {
     if (m_closed)
         return;
     m_closed = true;
+    DeskSettings kept = m_settings;
+    kept.sourceFontFamily = m_sourcePane->font().family();
+    kept.targetFontFamily = m_targetPane->font().family();
+    kept.sourceFontPoints = pointSizeOf(m_sourcePane->font());
+    kept.targetFontPoints = pointSizeOf(m_targetPane->font());
+    if (m_edition->proxyCredentialsInSettings)
+        kept.proxyPassword = keepProxyPassword();
     IniFile ini(settingsPath());
-    ini.writeString(kSettings, QStringLiteral("SrcLang"), SrcLangName);
-    ini.writeString(kSettings, QStringLiteral("DstLang"), DstLangName);
-    ini.writeString(kSettings, QStringLiteral("SrcFont"), Memo1->font().family());
-    ini.writeString(kSettings, QStringLiteral("DstFont"), Memo2->font().family());
-    ini.writeInteger(kSettings, QStringLiteral("SrcFntS"), pointSizeOf(Memo1->font()));
-    ini.writeInteger(kSettings, QStringLiteral("DstFntS"), pointSizeOf(Memo2->font()));
-    ini.writeString(kInterface, QStringLiteral("Language"), InterfaceLanguage);
-    ini.writeBool(kOptions, QStringLiteral("MultiThreading"), MultiThreading);
-    ini.writeBool(kOptions, QStringLiteral("Drag and Drop"), DragAndDrop);
-    ini.writeBool(kOptions, QStringLiteral("Load Settings"), LoadSettings);
-    ini.writeInteger(kOptions, QStringLiteral("MT Quote"), MTQuote);
-    ini.writeInteger(kOptions, QStringLiteral("TimeOut"), TimeOut);
-    ini.writeBool(kOptions, QStringLiteral("Auto Update"), AutoUpdate);
-    ini.writeBool(kOptions, QStringLiteral("Proxy Speficied"), ProxySpecified);
-    ini.writeString(kOptions, QStringLiteral("Proxy Addr"), ProxyAddr);
-    ini.writeInteger(kOptions, QStringLiteral("Proxy Port"), ProxyPort);
-    if (m_edition->proxyCredentialsInSettings) {
-        ini.writeString(kOptions, QStringLiteral("Proxy UserName"), ProxyUserName);
-        ini.writeString(kOptions, QStringLiteral("Proxy Password"), keepProxyPassword());
-    }
-    if (m_edition->serverInSettings)
-        ini.writeInteger(kOptions, QStringLiteral("Server"), ServerChoice);
+    kept.save(ini, *m_edition);
     // The close goes on whatever happens; the user learns that the settings were not kept.
     if (!ini.save() && m_env.prompts)
         m_env.prompts->showError(this, QStringLiteral("The settings could not be saved to %1: %2")
                                            .arg(settingsPath(), ini.errorString()));
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event)
+void DeskWindow::closeEvent(QCloseEvent* event)
 {
-    FormCloseQuery();
+    saveSettings();
     event->accept();
 }
 
-void TfrmMain::FormResize()
+void DeskWindow::layOutPanes()
 {
-    if (WebMode != 0)
-        return LayoutWebView();
-    if (!Memo1)
+    if (m_webState.mode != 0)
+        return layOutWebView();
+    if (!m_sourcePane)
         return;
     const int outer = frameGeometry().height();
     const int h = (outer - 72) / 2;
     // Both panes are anchored left and right: they take the client width.
-    const int width = centralWidget() ? centralWidget()->width() : Memo1->width();
-    Memo1->resize(width, h);
-    Memo2->setGeometry(Memo2->x(), h + 11, width, h);
+    const int width = centralWidget() ? centralWidget()->width() : m_sourcePane->width();
+    m_sourcePane->resize(width, h);
+    m_targetPane->setGeometry(m_targetPane->x(), h + 11, width, h);
 }
 
-void TfrmMain::resizeEvent(QResizeEvent* event)
+void DeskWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    layOutPanes();
 }
 
-void TfrmMain::FormActivate()
-{
-    update();
-}
-
-void TfrmMain::changeEvent(QEvent* event)
+void DeskWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        update();
 }
 
-void TfrmMain::CB1Change()
+void DeskWindow::takeSourceLanguage()
 {
-    SrcLangName = CB1->currentText();
-    if (LanguageTable::isValidPosition(CB1->currentIndex()))
-        SrcLangCode = LanguageTable::code(CB1->currentIndex());
+    m_settings.sourceLanguage = m_sourceLanguageBox->currentText();
+    if (LanguageTable::isValidPosition(m_sourceLanguageBox->currentIndex()))
+        m_sourceCode = LanguageTable::code(m_sourceLanguageBox->currentIndex());
 }
 
-void TfrmMain::CB2Change()
+void DeskWindow::takeTargetLanguage()
 {
-    DstLangName = CB2->currentText();
-    if (LanguageTable::isValidPosition(CB2->currentIndex()))
-        DstLangCode = LanguageTable::code(CB2->currentIndex());
+    m_settings.targetLanguage = m_targetLanguageBox->currentText();
+    if (LanguageTable::isValidPosition(m_targetLanguageBox->currentIndex()))
+        m_targetCode = LanguageTable::code(m_targetLanguageBox->currentIndex());
 }
 
-void TfrmMain::SetBtnClick()
+void DeskWindow::swapLanguages()
 {
-    const int source = CB1->currentIndex();
-    const int target = CB2->currentIndex();
-    CB1->setCurrentIndex(target);
-    CB2->setCurrentIndex(source);
-    CB1Change();
-    CB2Change();
+    const int source = m_sourceLanguageBox->currentIndex();
+    const int target = m_targetLanguageBox->currentIndex();
+    m_sourceLanguageBox->setCurrentIndex(target);
+    m_targetLanguageBox->setCurrentIndex(source);
+    takeSourceLanguage();
+    takeTargetLanguage();
 }
 
-void TfrmMain::XMethodMenuClick()
+void DeskWindow::chooseServer(int choice)
 {
-    XMethodMenu->setChecked(true);
-    Xmethod2001->setChecked(false);
-    VelociGenMenu->setChecked(false);
-    ServerChoice = 1;
+    for (QAction* item : m_serverGroup->actions())
+        if (item->data().toInt() == choice)
+            item->setChecked(true);
+    m_settings.serverChoice = choice;
 }
 
-void TfrmMain::Xmethod2001Click()
-{
-    XMethodMenu->setChecked(false);
-    Xmethod2001->setChecked(true);
-    VelociGenMenu->setChecked(false);
-    ServerChoice = 3;
-}
-
-void TfrmMain::VelociGenMenuClick()
-{
-    XMethodMenu->setChecked(false);
-    Xmethod2001->setChecked(false);
-    VelociGenMenu->setChecked(true);
-    ServerChoice = 2;
-}
-
-void TfrmMain::ranslateSinglethreaded1Click()
-{
-    TransBtn->click();
-}
-
-void TfrmMain::appendTarget(const QString& line)
+void DeskWindow::appendTarget(const QString& line)
 {
     // Every answer becomes whole lines: it starts on a line of its own and ends
     // with a line break, so an empty answer still shows as an empty line.
-    QTextCursor cursor(Memo2->document());
+    QTextCursor cursor(m_targetPane->document());
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
@@ -616,25 +561,25 @@ void TfrmMain::appendTarget(const QString& line)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     cursor.insertText(text);
     cursor.insertBlock();
-    Memo2->setTextCursor(cursor);
-    Memo2->setFocus();
-    Memo2->ensureCursorVisible();
+    m_targetPane->setTextCursor(cursor);
+    m_targetPane->setFocus();
+    m_targetPane->ensureCursorVisible();
 }
 
-void TfrmMain::TransBtnClick()
+void DeskWindow::translate()
 {
     if (!m_edition->translatesText) {
         // The web-first edition has no text translation: the button only leads to the target pane.
-        Memo2->setFocus();
+        m_targetPane->setFocus();
         return;
     }
     if (m_translating)
         return; // one command at a time; the second click is ignored
-    if (!Memo1->document()->isModified()) {
+    if (!m_sourcePane->document()->isModified()) {
         m_env.prompts->showMessage(this, QStringLiteral("Nothing to translate."));
         return;
     }
-    if (SrcLangName == DstLangName) {
+    if (m_settings.sourceLanguage == m_settings.targetLanguage) {
         m_env.prompts->message(this, QMessageBox::Critical, QStringLiteral("Error"),
                                QStringLiteral("Source Language and Destination Language are the same"),
                                QMessageBox::Ok);
@@ -649,22 +594,24 @@ void TfrmMain::TransBtnClick()
 
     const TranslationForm form = TranslationForm(*m_services);
     ChunkedTranslation::Hooks hooks;
-    hooks.codes = [this] { return qMakePair(SrcLangCode, DstLangCode); };
-    hooks.languageNames = [this] { return qMakePair(CB1->currentText(), CB2->currentText()); };
+    hooks.codes = [this] { return qMakePair(m_sourceCode, m_targetCode); };
+    hooks.languageNames = [this] {
+        return qMakePair(m_sourceLanguageBox->currentText(), m_targetLanguageBox->currentText());
+    };
     hooks.proxy = [this] {
         ProxySettings proxy;
-        proxy.specified = ProxySpecified;
-        proxy.address = ProxyAddr;
-        proxy.port = ProxyPort;
-        proxy.userName = ProxyUserName;
-        proxy.password = ProxyPassword;
+        proxy.specified = m_settings.proxySpecified;
+        proxy.address = m_settings.proxyAddress;
+        proxy.port = m_settings.proxyPort;
+        proxy.userName = m_settings.proxyUserName;
+        proxy.password = m_settings.proxyPassword;
         return proxy;
     };
     hooks.status = [this](const QString& text) { setStatus(text); };
     hooks.append = [this](const QString& line) { appendTarget(line); };
     hooks.pump = [] { QCoreApplication::processEvents(); };
     ChunkedTranslation command(*m_endpoint, form, hooks);
-    const QString text = ChunkedTranslation::BuildSourceText(Memo1->toPlainText().split(u'\n'));
+    const QString text = ChunkedTranslation::BuildSourceText(m_sourcePane->toPlainText().split(u'\n'));
     const ChunkedTranslation::Outcome outcome = command.run(text);
 
     QApplication::restoreOverrideCursor();
@@ -675,11 +622,11 @@ void TfrmMain::TransBtnClick()
         return;
     }
     setStatus(QStringLiteral("Done."));
-    QTextCursor start(Memo2->document());
+    QTextCursor start(m_targetPane->document());
     start.movePosition(QTextCursor::Start);
-    Memo2->setTextCursor(start);
-    Memo2->ensureCursorVisible();
-    Memo2->setFocus();
+    m_targetPane->setTextCursor(start);
+    m_targetPane->ensureCursorVisible();
+    m_targetPane->setFocus();
     Q_EMIT translationFinished(true);
 }
 

@@ -33,17 +33,17 @@ struct DeskEdition
     // Commands.
     bool translatesText = true; // the HTTP client and the translate command
     bool hasToolsMenu = true;
-    QString speedButton5Caption;
-    QString textBtnCaption;
-    bool reTranBtnVisible = false;
+    QString helpButtonCaption;
+    QString textButtonCaption;
+    bool translateAgainVisible = false;
     bool usesButtonFaceColour = false;
     // Web view.
     int webViewHeightMargin = 144;
     bool forcesServer5 = false;
     // Preferences dialog.
-    bool optionsHaveCredentials = true;
-    bool optionsKeepProxyBoxesExclusive = true;
-    QString checkBox4Caption;
+    bool preferencesHaveCredentials = true;
+    bool preferencesKeepProxyBoxesExclusive = true;
+    QString updateOptionCaption;
     // About dialog and support mail.
     QString aboutTagLine;
     QString supportLinePrefix;

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "desk/core/DeskSettings.h"
 
 #include <QDialog>
 
@@ -14,32 +17,16 @@ namespace desk {
 // and update option, and the HTTP proxy. It is created for one modal showing.
 // Only "OK" hands values back (see values()); "Cancel" and the close box leave
 // the window's settings as they were. The number boxes take digits only.
-class TOption : public QDialog
+class PreferencesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The settings the dialog shows and edits.
-    struct Values
-    {
-        bool multiThreading = false;
-        bool dragAndDrop = true;
-        bool loadSettings = true;
-        int mtQuote = 3000;
-        int timeOut = 50000;
-        bool autoUpdate = true;
-        bool proxySpecified = false;
-        QString proxyAddr;
-        int proxyPort = 8080;
-        QString proxyUserName;
-        QString proxyPassword;
-    };
+    explicit PreferencesDialog(QWidget* parent = nullptr);
 
-    explicit TOption(QWidget* parent = nullptr);
-
-    // Fills the controls; setting CheckBox5 runs the proxy boxes' handlers.
-    void setValues(const Values& values);
-    // The controls' values. A number box left empty keeps the value of previous.
-    Values values(const Values& previous) const;
+    // Fills the controls; setting m_ownProxyBox runs the proxy boxes' handlers.
+    void setValues(const DeskSettings& values);
+    // previous with the controls' values. A number box left empty keeps the value of previous.
+    DeskSettings values(const DeskSettings& previous) const;
     // Pages count from 1; any other number shows the proxy page.
     void showPage(int page);
     int currentPage() const;
@@ -50,8 +37,8 @@ public:
     void applyEdition(const struct DeskEdition& edition);
 
 public Q_SLOTS:
-    void CheckBox5Click();
-    void CheckBox6Click();
+    void ownProxyToggled();
+    void browserProxyToggled();
 
 private:
     QWidget* addPage(const QString& caption, int number);
@@ -61,21 +48,21 @@ private:
     QLineEdit* edit(QWidget* page, const char* name, const QString& text, const QRect& geometry);
     QLineEdit* numberEdit(QWidget* page, const char* name, const QString& text, const QRect& geometry);
 
-    QTabWidget* PageControl1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QCheckBox* CheckBox4 = nullptr;
-    QCheckBox* CheckBox5 = nullptr;
-    QCheckBox* CheckBox6 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QRadioButton* RB1 = nullptr;
-    QRadioButton* RB2 = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QCheckBox* m_multiThreadingBox = nullptr;
+    QCheckBox* m_dragAndDropBox = nullptr;
+    QCheckBox* m_loadSettingsBox = nullptr;
+    QCheckBox* m_autoUpdateBox = nullptr;
+    QCheckBox* m_ownProxyBox = nullptr;
+    QCheckBox* m_browserProxyBox = nullptr;
+    QLineEdit* m_mtQuoteEdit = nullptr;
+    QLineEdit* m_timeOutEdit = nullptr;
+    QLineEdit* m_proxyAddressEdit = nullptr;
+    QLineEdit* m_proxyPortEdit = nullptr;
+    QLineEdit* m_proxyUserEdit = nullptr;
+    QLineEdit* m_proxyPasswordEdit = nullptr;
+    QRadioButton* m_balancedServerButton = nullptr;
+    QRadioButton* m_fixedServerButton = nullptr;
     QLabel* m_runOnlyNotice = nullptr;
     int m_fallbackPage = 3;
     bool m_exclusiveProxyBoxes = true;

@@ -1,8 +1,12 @@
-#include "TAbout.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/window/AboutDialog.h"
 
-#include "PlacedLabel.h"
+#include "common/Version.h"
 
-#include "Launcher.h"
+#include "common/ui/PlacedLabel.h"
+
+#include "common/Launcher.h"
+#include "common/ui/WindowPlacement.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -53,7 +57,7 @@ QPixmap productPicture()
 }
 } // namespace
 
-TAbout::TAbout(const QString& supportAddress, Launcher* launcher, QWidget* parent, Edition edition)
+AboutDialog::AboutDialog(const QString& supportAddress, Launcher* launcher, QWidget* parent, Edition edition)
     : QDialog(parent), m_supportAddress(supportAddress), m_edition(edition), m_launcher(launcher)
 {
     setObjectName(QStringLiteral("About"));
@@ -95,40 +99,40 @@ TAbout::TAbout(const QString& supportAddress, Launcher* launcher, QWidget* paren
         }
     }
 
-    PlacedLabel(this, QStringLiteral("Label5"), QStringLiteral("Version 9.27  (Build 8007)"),
+    PlacedLabel(this, QStringLiteral("Label5"), QStringLiteral("Version " PARLOMAT_VERSION "  (Build 8007)"),
                 QRect(16, 156, 256, 18));
 
-    Label9 = PlacedLabel(this, QStringLiteral("Label9"),
-                         (edition == Edition::Web ? QStringLiteral("Email Technical: ")
-                                                  : QStringLiteral("Online Technical : ")) +
-                             supportAddress,
-                         QRect(16, 184, 264, 36));
+    m_supportLabel = PlacedLabel(this, QStringLiteral("Label9"),
+                                 (edition == Edition::Web ? QStringLiteral("Email Technical: ")
+                                                          : QStringLiteral("Online Technical : ")) +
+                                     supportAddress,
+                                 QRect(16, 184, 264, 36));
     // The invitation and a long address take two lines rather than being cut.
-    Label9->setWordWrap(true);
-    Label9->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_restoreCaption = Label9->text();
-    Label9->setCursor(Qt::PointingHandCursor);
-    SetLabelColour(Label9, Qt::blue);
-    Label9->installEventFilter(this);
+    m_supportLabel->setWordWrap(true);
+    m_supportLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_restoreCaption = m_supportLabel->text();
+    m_supportLabel->setCursor(Qt::PointingHandCursor);
+    SetLabelColour(m_supportLabel, Qt::blue);
+    m_supportLabel->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setGeometry(40, 240, 90, 28);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TAbout::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* support = new QPushButton(QStringLiteral("Support"), this);
     support->setObjectName(QStringLiteral("Button2"));
     support->setGeometry(158, 240, 90, 28);
-    connect(support, &QPushButton::clicked, this, &TAbout::Button2Click);
+    connect(support, &QPushButton::clicked, this, &AboutDialog::writeToSupport);
 
-    if (parent)
-        move(parent->geometry().center() - rect().center());
+    CentreOnParent(this, parent);
 }
 
-QUrl TAbout::supportMail(const QString& supportAddress, Edition edition)
+QUrl AboutDialog::supportMail(const QString& supportAddress, Edition edition)
 {
-    const QString subject = edition == Edition::Web ? QStringLiteral("Parlomat for Web 9.27 support")
-                                                    : QStringLiteral("Parlomat 9.27 support");
+    const QString subject = edition == Edition::Web
+                                ? QStringLiteral("Parlomat for Web " PARLOMAT_VERSION " support")
+                                : QStringLiteral("Parlomat " PARLOMAT_VERSION " support");
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(supportAddress.trimmed(), QUrl::DecodedMode);
@@ -136,53 +140,43 @@ QUrl TAbout::supportMail(const QString& supportAddress, Edition edition)
     return url;
 }
 
-void TAbout::openSupportMail()
+void AboutDialog::openSupportMail()
 {
     if (m_launcher && !m_supportAddress.trimmed().isEmpty())
         m_launcher->openUrl(supportMail(m_supportAddress, m_edition));
 }
 
-void TAbout::Label9MouseEnter()
+void AboutDialog::showSupportInvitation()
 {
     // A second enter without a leave must not remember the hover text itself.
-    if (Label9->text() != QLatin1String(HoverText))
-        m_restoreCaption = Label9->text();
-    Label9->setText(QLatin1String(HoverText));
+    if (m_supportLabel->text() != QLatin1String(HoverText))
+        m_restoreCaption = m_supportLabel->text();
+    m_supportLabel->setText(QLatin1String(HoverText));
 }
 
-void TAbout::Label9MouseLeave()
+void AboutDialog::restoreSupportCaption()
 {
-    Label9->setText(m_restoreCaption);
+    m_supportLabel->setText(m_restoreCaption);
 }
 
-void TAbout::Label9Click()
-{
-    openSupportMail();
-}
-
-void TAbout::Button1Click()
-{
-    accept();
-}
-
-void TAbout::Button2Click()
+void AboutDialog::writeToSupport()
 {
     openSupportMail();
 }
 
-bool TAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label9) {
+    if (watched == m_supportLabel) {
         switch (event->type()) {
         case QEvent::Enter:
-            Label9MouseEnter();
+            showSupportInvitation();
             break;
         case QEvent::Leave:
-            Label9MouseLeave();
+            restoreSupportCaption();
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                Label9Click();
+                writeToSupport();
             break;
         default:
             break;

@@ -1,4 +1,7 @@
-#include "DeskEdition.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/core/DeskEdition.h"
+
+#include "common/Version.h"
 
 namespace desk {
 
@@ -7,12 +10,12 @@ const DeskEdition& DeskEdition::desk()
     static const DeskEdition edition = [] {
         DeskEdition e;
         e.kind = Desk;
-        e.title = QStringLiteral("Parlomat 9.27");
+        e.title = QStringLiteral("Parlomat " PARLOMAT_VERSION);
         e.settingsFileName = QStringLiteral("Parlomat.ini");
-        e.speedButton5Caption = QStringLiteral("Help");
-        e.textBtnCaption = QStringLiteral("Text");
-        e.checkBox4Caption = QStringLiteral("Check for new updates of Verbasto");
-        e.supportSubject = QStringLiteral("Parlomat 9.27 support");
+        e.helpButtonCaption = QStringLiteral("Help");
+        e.textButtonCaption = QStringLiteral("Text");
+        e.updateOptionCaption = QStringLiteral("Check for new updates of Verbasto");
+        e.supportSubject = QStringLiteral("Parlomat " PARLOMAT_VERSION " support");
         return e;
     }();
     return edition;
@@ -23,7 +26,7 @@ const DeskEdition& DeskEdition::web()
     static const DeskEdition edition = [] {
         DeskEdition e;
         e.kind = Web;
-        e.title = QStringLiteral("Parlomat for Web 9.27");
+        e.title = QStringLiteral("Parlomat for Web " PARLOMAT_VERSION);
         e.settingsFileName = QStringLiteral("Parlonet.ini");
         e.multiThreadingDefault = true;
         e.mtQuoteDefault = 5000;
@@ -35,18 +38,18 @@ const DeskEdition& DeskEdition::web()
         e.opensInWebView = true;
         e.translatesText = false;
         e.hasToolsMenu = false;
-        e.speedButton5Caption = QStringLiteral("Web");
-        e.textBtnCaption = QStringLiteral("Help");
-        e.reTranBtnVisible = true;
+        e.helpButtonCaption = QStringLiteral("Web");
+        e.textButtonCaption = QStringLiteral("Help");
+        e.translateAgainVisible = true;
         e.usesButtonFaceColour = true;
         e.webViewHeightMargin = 150;
         e.forcesServer5 = true;
-        e.optionsHaveCredentials = false;
-        e.optionsKeepProxyBoxesExclusive = false;
-        e.checkBox4Caption = QStringLiteral("Check for new updates of Parlomat for Web");
+        e.preferencesHaveCredentials = false;
+        e.preferencesKeepProxyBoxesExclusive = false;
+        e.updateOptionCaption = QStringLiteral("Check for new updates of Parlomat for Web");
         e.aboutTagLine = QStringLiteral("   for Web");
         e.supportLinePrefix = QStringLiteral("Email Technical: ");
-        e.supportSubject = QStringLiteral("Parlomat for Web 9.27 support");
+        e.supportSubject = QStringLiteral("Parlomat for Web " PARLOMAT_VERSION " support");
         e.opensThroughConverter = false;
         e.savesPlainText = true;
         return e;

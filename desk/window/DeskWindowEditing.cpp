@@ -1,23 +1,24 @@
-#include "TfrmMain.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/window/DeskWindow.h"
 
-#include "LocalText.h"
+#include "desk/core/LocalText.h"
 
-#include "ConversionWait.h"
-#include "DocumentFilters.h"
-#include "EditingParts.h"
-#include "ExchangeFolder.h"
-#include "FindReplaceDialog.h"
-#include "Launcher.h"
-#include "PaneFile.h"
-#include "Prompts.h"
-#include "TextSearch.h"
+#include "common/ExchangeFolder.h"
+#include "common/Launcher.h"
+#include "common/ui/Prompts.h"
+#include "desk/core/ConversionWait.h"
+#include "desk/core/DocumentFilters.h"
+#include "desk/core/TextSearch.h"
+#include "desk/window/EditingParts.h"
+#include "desk/window/FindReplaceDialog.h"
+#include "desk/window/PaneFile.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QSaveFile>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -60,126 +61,119 @@ void removeExchangeFiles(const QStringList& paths)
 }
 } // namespace
 
-void TfrmMain::setUpEditing()
+void DeskWindow::setUpEditing()
 {
     m_editing = std::make_shared<EditingParts>();
     EditingParts& e = *m_editing;
 
-    auto button = [this](const char* name, void (TfrmMain::*slot)()) {
+    auto button = [this](const char* name, void (DeskWindow::*slot)()) {
         if (auto* b = findChild<QToolButton*>(QLatin1String(name)))
             connect(b, &QToolButton::clicked, this, slot);
     };
-    button("OpenBtn", &TfrmMain::OpenBtnClick);
-    button("SaveBtn", &TfrmMain::SaveBtnClick);
-    button("ClearBtn", &TfrmMain::ClearBtnClick);
-    button("BitBtn6", &TfrmMain::BitBtn6Click);
-    button("FontBtn", &TfrmMain::FontBtnClick);
-    button("BoldBtn", &TfrmMain::BoldBtnClick);
-    button("ItalicBtn", &TfrmMain::ItalicBtnClick);
-    button("UnderlineBtn", &TfrmMain::UnderlineBtnClick);
-    button("LeftBtn", &TfrmMain::LeftBtnClick);
-    button("CentreBtn", &TfrmMain::CentreBtnClick);
-    button("RightBtn", &TfrmMain::RightBtnClick);
-    button("SpeedButton1", &TfrmMain::SpeedButton1Click);
-    button("SpeedButton2", &TfrmMain::SpeedButton2Click);
+    button("OpenBtn", &DeskWindow::openDocument);
+    button("SaveBtn", &DeskWindow::saveTranslation);
+    button("ClearBtn", &DeskWindow::clearBothPanes);
+    button("BitBtn6", &DeskWindow::undoInActivePane);
+    button("FontBtn", &DeskWindow::chooseFont);
+    button("BoldBtn", &DeskWindow::toggleBold);
+    button("ItalicBtn", &DeskWindow::toggleItalic);
+    button("UnderlineBtn", &DeskWindow::toggleUnderline);
+    button("LeftBtn", &DeskWindow::alignLeft);
+    button("CentreBtn", &DeskWindow::alignCentre);
+    button("RightBtn", &DeskWindow::alignRight);
+    button("SpeedButton1", &DeskWindow::chooseColour);
+    button("SpeedButton2", &DeskWindow::printFromToolbar);
 
     // Exit1 already closes the window (wired with the menu itself).
-    auto item = [this](const char* name, void (TfrmMain::*slot)()) {
+    auto item = [this](const char* name, void (DeskWindow::*slot)()) {
         if (auto* a = findChild<QAction*>(QLatin1String(name)))
             connect(a, &QAction::triggered, this, slot);
     };
-    item("Opensourcefile1", &TfrmMain::Opensourcefile1Click);
-    item("Open1", &TfrmMain::Open1Click);
-    item("Print1", &TfrmMain::Print1Click);
-    item("PrinterSetup1", &TfrmMain::PrinterSetup1Click);
-    item("Undo1", &TfrmMain::Undo1Click);
-    item("Redo1", &TfrmMain::Redo1Click);
-    item("Copy1", &TfrmMain::Copy1Click);
-    item("Cut1", &TfrmMain::Cut1Click);
-    item("Paste1", &TfrmMain::Paste1Click);
-    item("SelectAll1", &TfrmMain::SelectAll1Click);
-    item("Find1", &TfrmMain::Find1Click);
-    item("Replace1", &TfrmMain::Replace1Click);
+    item("Opensourcefile1", &DeskWindow::openDocument);
+    item("Open1", &DeskWindow::saveTranslation);
+    item("Print1", &DeskWindow::printTranslation);
+    item("PrinterSetup1", &DeskWindow::setUpPage);
+    item("Undo1", &DeskWindow::undo);
+    item("Redo1", &DeskWindow::redo);
+    item("Copy1", &DeskWindow::copy);
+    item("Cut1", &DeskWindow::cut);
+    item("Paste1", &DeskWindow::paste);
+    item("SelectAll1", &DeskWindow::selectAll);
+    item("Find1", &DeskWindow::showFind);
+    item("Replace1", &DeskWindow::showReplace);
 
-    e.PopMenu = new QMenu(this);
-    e.PopMenu->setObjectName(QStringLiteral("PopMenu"));
-    auto popItem = [this, &e](const char* name, const char* caption, void (TfrmMain::*slot)()) {
+    e.popupMenu = new QMenu(this);
+    e.popupMenu->setObjectName(QStringLiteral("PopMenu"));
+    auto popItem = [this, &e](const char* name, const char* caption, void (DeskWindow::*slot)()) {
         auto* a = new QAction(QString::fromLatin1(caption), this);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
-        e.PopMenu->addAction(a);
+        e.popupMenu->addAction(a);
         return a;
     };
-    popItem("Undo2", "Undo", &TfrmMain::Undo2Click);
-    popItem("Redo2", "Redo", &TfrmMain::Redo2Click);
-    e.PopMenu->addSeparator();
-    popItem("Copy2", "Copy", &TfrmMain::Copy2Click);
-    popItem("Cut2", "Cut", &TfrmMain::Cut2Click);
-    popItem("Paste2", "Paste", &TfrmMain::Paste2Click);
-    popItem("SelectAll2", "Select All", &TfrmMain::SelectAll2Click);
-    popItem("Clear1", "Clear", &TfrmMain::Clear1Click);
-    e.PopMenu->addSeparator();
-    QAction* wrap = popItem("AutoWrap1", "Auto Wrap", &TfrmMain::AutoWrap1Click);
+    popItem("Undo2", "Undo", &DeskWindow::undo);
+    popItem("Redo2", "Redo", &DeskWindow::redo);
+    e.popupMenu->addSeparator();
+    popItem("Copy2", "Copy", &DeskWindow::copy);
+    popItem("Cut2", "Cut", &DeskWindow::cut);
+    popItem("Paste2", "Paste", &DeskWindow::paste);
+    popItem("SelectAll2", "Select All", &DeskWindow::selectAll);
+    popItem("Clear1", "Clear", &DeskWindow::clearActivePane);
+    e.popupMenu->addSeparator();
+    QAction* wrap = popItem("AutoWrap1", "Auto Wrap", &DeskWindow::toggleWordWrap);
     wrap->setCheckable(true);
     wrap->setChecked(true);
-    e.PopMenu->addSeparator();
-    popItem("Find2", "Find ...", &TfrmMain::Find2Click);
-    popItem("Replace2", "Replace", &TfrmMain::Replace2Click);
-    connect(e.PopMenu, &QMenu::aboutToShow, this, &TfrmMain::PopMenuPopup);
+    e.popupMenu->addSeparator();
+    popItem("Find2", "Find ...", &DeskWindow::showFind);
+    popItem("Replace2", "Replace", &DeskWindow::showReplace);
+    connect(e.popupMenu, &QMenu::aboutToShow, this, &DeskWindow::updatePopupMenu);
 
-    for (QTextEdit* pane : {Memo1, Memo2}) {
+    for (QTextEdit* pane : {m_sourcePane, m_targetPane}) {
         pane->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& at) {
-            m_editing->PopMenu->popup(pane->viewport()->mapToGlobal(at));
+            m_editing->popupMenu->popup(pane->viewport()->mapToGlobal(at));
         });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (holds(Memo1, now))
-            Memo1Enter();
-        else if (holds(Memo2, now))
-            Memo2Enter();
+    // Cut in the destructor: the panes' own teardown moves the focus while
+    // the window is no longer a DeskWindow.
+    e.focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (holds(m_sourcePane, now))
+            m_activePane = Pane::Source;
+        else if (holds(m_targetPane, now))
+            m_activePane = Pane::Target;
     });
 
-    e.FindDialog1 = new FindReplaceDialog(FindReplaceDialog::FindMode, this);
-    e.FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
-    e.ReplaceDialog1 = new FindReplaceDialog(FindReplaceDialog::ReplaceMode, this);
-    e.ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
-    for (FindReplaceDialog* dialog : {e.FindDialog1, e.ReplaceDialog1})
-        connect(dialog, &FindReplaceDialog::findNext, this, &TfrmMain::FindDialog1Find);
-    connect(e.ReplaceDialog1, &FindReplaceDialog::replace, this, &TfrmMain::ReplaceDialog1Replace);
+    e.findDialog = new FindReplaceDialog(FindReplaceDialog::FindMode, this);
+    e.findDialog->setObjectName(QStringLiteral("FindDialog1"));
+    e.replaceDialog = new FindReplaceDialog(FindReplaceDialog::ReplaceMode, this);
+    e.replaceDialog->setObjectName(QStringLiteral("ReplaceDialog1"));
+    for (FindReplaceDialog* dialog : {e.findDialog, e.replaceDialog})
+        connect(dialog, &FindReplaceDialog::findNext, this, &DeskWindow::findNext);
+    connect(e.replaceDialog, &FindReplaceDialog::replace, this, &DeskWindow::replaceNext);
 }
 
-void TfrmMain::Memo1Enter()
+QTextEdit* DeskWindow::activePane() const
 {
-    ActivePane = 1;
-}
-
-void TfrmMain::Memo2Enter()
-{
-    ActivePane = 2;
-}
-
-QTextEdit* TfrmMain::activePane() const
-{
-    switch (ActivePane) {
-    case 1:
-        return Memo1;
-    case 2:
-        return Memo2;
-    default:
-        return nullptr;
+    switch (m_activePane) {
+    case Pane::Source:
+        return m_sourcePane;
+    case Pane::Target:
+        return m_targetPane;
+    case Pane::None:
+        break;
     }
+    return nullptr;
 }
 
-QTextEdit* TfrmMain::focusedPane() const
+QTextEdit* DeskWindow::focusedPane() const
 {
     // The window's own focus child: it stays the pane while a menu is open.
-    return holds(Memo1, focusWidget()) ? Memo1 : Memo2;
+    return holds(m_sourcePane, focusWidget()) ? m_sourcePane : m_targetPane;
 }
 
-QFont TfrmMain::PaneAttributes() const
+QFont DeskWindow::paneAttributes() const
 {
-    const QTextEdit* pane = activePane() ? activePane() : Memo1;
+    const QTextEdit* pane = activePane() ? activePane() : m_sourcePane;
     const QTextCursor cursor = pane->textCursor();
     QTextCharFormat format;
     if (cursor.hasSelection()) {
@@ -195,7 +189,7 @@ QFont TfrmMain::PaneAttributes() const
 
 // ---- Documents ----
 
-void TfrmMain::OpenBtnClick()
+void DeskWindow::openDocument()
 {
     EditingParts& e = *m_editing;
     if (e.converting)
@@ -203,15 +197,17 @@ void TfrmMain::OpenBtnClick()
     if (!m_edition->opensThroughConverter) {
         // The web-first edition reads every file with the pane's own loader.
         const QStringList filters{QStringLiteral("Plain Text files (*.txt *.TXT)"),
-                                  QStringLiteral("Rich Text files (*.rtf *.RTF)"), QStringLiteral("All files(*)")};
+                                  QStringLiteral("Rich Text files (*.rtf *.RTF)"),
+                                  QStringLiteral("All files(*)")};
         int filterIndex = 1;
-        const QString path = m_env.prompts->openFileName(this, QStringLiteral("Open"), QString(), filters, &filterIndex);
+        const QString path =
+            m_env.prompts->openFileName(this, QStringLiteral("Open"), QString(), filters, &filterIndex);
         if (path.isEmpty())
             return;
         QString error;
-        if (!PaneFile::load(path, Memo1->document(), &error))
+        if (!PaneFile::load(path, m_sourcePane->document(), &error))
             m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
-        Memo1->setFocus();
+        m_sourcePane->setFocus();
         return;
     }
     QString error;
@@ -228,7 +224,7 @@ void TfrmMain::OpenBtnClick()
         e.openFilterIndex = filterIndex;
 
     if (!OpensThroughConverter(filterIndex)) {
-        if (!PaneFile::load(path, Memo1->document(), &error)) {
+        if (!PaneFile::load(path, m_sourcePane->document(), &error)) {
             m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
             return;
         }
@@ -243,14 +239,14 @@ void TfrmMain::OpenBtnClick()
                 this, QStringLiteral("The converter program %1 could not be started.").arg(program));
             return;
         }
-        emptyPane(Memo1);
+        emptyPane(m_sourcePane);
         e.converting = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ConversionWait::Result waited = ConversionWait(signalPath, ConversionTimeoutMs).run();
+        const ConversionWait::Result waited = ConversionWait(signalPath, m_conversionTimeoutMs).run();
         QApplication::restoreOverrideCursor();
         e.converting = false;
         if (waited == ConversionWait::Signalled) {
-            if (!PaneFile::load(resultPath, Memo1->document(), &error))
+            if (!PaneFile::load(resultPath, m_sourcePane->document(), &error))
                 m_env.prompts->showError(
                     this, QStringLiteral("Cannot read the converted document %1: %2").arg(path, error));
         } else {
@@ -258,27 +254,22 @@ void TfrmMain::OpenBtnClick()
                                      QStringLiteral("The document %1 could not be converted: the converter "
                                                     "program did not finish within %2 seconds.")
                                          .arg(path)
-                                         .arg(ConversionTimeoutMs / 1000));
+                                         .arg(m_conversionTimeoutMs / 1000));
         }
         removeExchangeFiles({resultPath, signalPath});
     }
 
     // Room to type below the document.
-    QTextCursor end(Memo1->document());
+    QTextCursor end(m_sourcePane->document());
     end.movePosition(QTextCursor::End);
     for (int i = 0; i < 3; ++i)
         end.insertBlock(end.blockFormat(), QTextCharFormat());
-    Memo1->setFocus();
+    m_sourcePane->setFocus();
 }
 
-void TfrmMain::Opensourcefile1Click()
+void DeskWindow::saveTranslation()
 {
-    findChild<QToolButton*>(QStringLiteral("OpenBtn"))->click();
-}
-
-void TfrmMain::SaveBtnClick()
-{
-    if (!Memo2->document()->isModified())
+    if (!m_targetPane->document()->isModified())
         return;
     EditingParts& e = *m_editing;
     int filterIndex = e.saveFilterIndex;
@@ -294,7 +285,7 @@ void TfrmMain::SaveBtnClick()
         // The web-first edition writes plain text in the locale's encoding, without a byte-order mark.
         bool lossless = true;
         const QByteArray bytes =
-            EncodeLocalText(Memo2->toPlainText().replace(u'\n', QLatin1String("\r\n")), &lossless);
+            EncodeLocalText(m_targetPane->toPlainText().replace(u'\n', QLatin1String("\r\n")), &lossless);
         if (!lossless &&
             m_env.prompts->message(this, QMessageBox::Warning, QStringLiteral("Warning"),
                                    QStringLiteral("Some characters cannot be written in the %1 encoding and "
@@ -304,113 +295,74 @@ void TfrmMain::SaveBtnClick()
             return;
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            m_env.prompts->showError(this, QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+            m_env.prompts->showError(this,
+                                     QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
         return;
     }
-    const bool saved = SavesAsRtf(filterIndex, path) ? PaneFile::saveRtf(Memo2->document(), path, &error)
-                                                     : PaneFile::saveText(Memo2->document(), path, &error);
+    const bool saved = SavesAsRtf(filterIndex, path)
+                           ? PaneFile::saveRtf(m_targetPane->document(), path, &error)
+                           : PaneFile::saveText(m_targetPane->document(), path, &error);
     if (!saved)
         m_env.prompts->showError(this, QStringLiteral("Cannot save %1: %2").arg(path, error));
 }
 
-void TfrmMain::Open1Click()
-{
-    findChild<QToolButton*>(QStringLiteral("SaveBtn"))->click();
-}
-
-void TfrmMain::Print1Click()
+void DeskWindow::printTranslation()
 {
     QPrinter* printer = m_editing->printer();
     printer->setDocName(kPrintJobTitle);
     if (!m_env.prompts->setUpPrinter(this, printer))
         return;
     printer->setDocName(kPrintJobTitle);
-    Memo2->print(printer);
+    m_targetPane->print(printer);
 }
 
-void TfrmMain::SpeedButton2Click()
+void DeskWindow::printFromToolbar()
 {
-    if (WebMode == 0)
-        Print1Click();
+    if (m_webState.mode == 0)
+        printTranslation();
     else
         m_env.prompts->showMessage(
             this, QStringLiteral("Right-click your mouse, and then select 'Print' on the quick menu."));
 }
 
-void TfrmMain::PrinterSetup1Click()
+void DeskWindow::setUpPage()
 {
     m_env.prompts->setUpPage(this, m_editing->printer());
 }
 
-void TfrmMain::Exit1Click()
-{
-    close();
-}
-
 // ---- Edit menu and pop-up menu ----
 
-void TfrmMain::Undo1Click()
-{
-    if (auto* undo = findChild<QAction*>(QStringLiteral("Undo2")))
-        undo->trigger();
-}
-
-void TfrmMain::Undo2Click()
+void DeskWindow::undo()
 {
     focusedPane()->undo();
 }
 
-void TfrmMain::Redo1Click()
-{
-    Redo2Click();
-}
-
-void TfrmMain::Redo2Click()
+void DeskWindow::redo()
 {
     focusedPane()->redo();
 }
 
-void TfrmMain::Copy1Click()
-{
-    Copy2Click();
-}
-
-void TfrmMain::Copy2Click()
+void DeskWindow::copy()
 {
     focusedPane()->copy();
 }
 
-void TfrmMain::Cut1Click()
-{
-    Cut2Click();
-}
-
-void TfrmMain::Cut2Click()
+void DeskWindow::cut()
 {
     focusedPane()->cut();
 }
 
-void TfrmMain::Paste1Click()
-{
-    Paste2Click();
-}
-
-void TfrmMain::Paste2Click()
+void DeskWindow::paste()
 {
     focusedPane()->paste();
 }
 
-void TfrmMain::SelectAll1Click()
-{
-    SelectAll2Click();
-}
-
-void TfrmMain::SelectAll2Click()
+void DeskWindow::selectAll()
 {
     focusedPane()->selectAll();
 }
 
-void TfrmMain::AutoWrap1Click()
+void DeskWindow::toggleWordWrap()
 {
     QTextEdit* pane = focusedPane();
     const bool wraps = pane->lineWrapMode() == QTextEdit::NoWrap;
@@ -420,13 +372,13 @@ void TfrmMain::AutoWrap1Click()
         item->setChecked(wraps);
 }
 
-void TfrmMain::PopMenuPopup()
+void DeskWindow::updatePopupMenu()
 {
     if (auto* item = findChild<QAction*>(QStringLiteral("AutoWrap1")))
         item->setChecked(focusedPane()->lineWrapMode() != QTextEdit::NoWrap);
 }
 
-void TfrmMain::Clear1Click()
+void DeskWindow::clearActivePane()
 {
     if (QTextEdit* pane = activePane())
         emptyPane(pane);
@@ -434,31 +386,31 @@ void TfrmMain::Clear1Click()
 
 // ---- Toolbar ----
 
-void TfrmMain::BitBtn6Click()
+void DeskWindow::undoInActivePane()
 {
     if (QTextEdit* pane = activePane())
         pane->undo();
 }
 
-void TfrmMain::ClearBtnClick()
+void DeskWindow::clearBothPanes()
 {
-    if (Memo1->document()->isModified() &&
+    if (m_sourcePane->document()->isModified() &&
         m_env.prompts->message(this, QMessageBox::Warning, QStringLiteral("Warning"),
                                QStringLiteral("Clear all content in both windows?"),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        emptyPane(Memo1);
-        emptyPane(Memo2);
+        emptyPane(m_sourcePane);
+        emptyPane(m_targetPane);
     }
-    Memo1->setFocus();
+    m_sourcePane->setFocus();
 }
 
-void TfrmMain::FontBtnClick()
+void DeskWindow::chooseFont()
 {
     QTextEdit* pane = activePane();
     if (!pane)
         return;
     QFont& font = m_editing->scratchFont;
-    font = PaneAttributes();
+    font = paneAttributes();
     if (m_env.prompts->chooseFont(this, &font)) {
         QTextCharFormat format;
         format.setFont(font);
@@ -471,13 +423,13 @@ void TfrmMain::FontBtnClick()
     font.setStrikeOut(false);
 }
 
-void TfrmMain::toggleStyle(int style)
+void DeskWindow::toggleStyle(int style)
 {
     QTextEdit* pane = activePane();
     if (!pane)
         return;
     // Only the one style changes: a selection of mixed fonts keeps its fonts.
-    const QFont current = PaneAttributes();
+    const QFont current = paneAttributes();
     QTextCharFormat format;
     switch (style) {
     case Bold:
@@ -494,22 +446,22 @@ void TfrmMain::toggleStyle(int style)
     pane->setFocus();
 }
 
-void TfrmMain::BoldBtnClick()
+void DeskWindow::toggleBold()
 {
     toggleStyle(Bold);
 }
 
-void TfrmMain::ItalicBtnClick()
+void DeskWindow::toggleItalic()
 {
     toggleStyle(Italic);
 }
 
-void TfrmMain::UnderlineBtnClick()
+void DeskWindow::toggleUnderline()
 {
     toggleStyle(Underline);
 }
 
-void TfrmMain::SpeedButton1Click()
+void DeskWindow::chooseColour()
 {
     QTextEdit* pane = activePane();
     if (!pane)
@@ -524,56 +476,46 @@ void TfrmMain::SpeedButton1Click()
     pane->setFocus();
 }
 
-void TfrmMain::LeftBtnClick()
+void DeskWindow::alignLeft()
 {
-    Memo1->setAlignment(Qt::AlignLeft);
+    m_sourcePane->setAlignment(Qt::AlignLeft);
 }
 
-void TfrmMain::CentreBtnClick()
+void DeskWindow::alignCentre()
 {
-    Memo1->setAlignment(Qt::AlignHCenter);
+    m_sourcePane->setAlignment(Qt::AlignHCenter);
 }
 
-void TfrmMain::RightBtnClick()
+void DeskWindow::alignRight()
 {
-    Memo1->setAlignment(Qt::AlignRight);
+    m_sourcePane->setAlignment(Qt::AlignRight);
 }
 
 // ---- Find and replace ----
 
-void TfrmMain::showFindReplace(bool replace)
+void DeskWindow::showFindReplace(bool replace)
 {
-    (replace ? m_editing->ReplaceDialog1 : m_editing->FindDialog1)->present();
+    (replace ? m_editing->replaceDialog : m_editing->findDialog)->present();
 }
 
-void TfrmMain::Find1Click()
-{
-    showFindReplace(false);
-}
-
-void TfrmMain::Find2Click()
+void DeskWindow::showFind()
 {
     showFindReplace(false);
 }
 
-void TfrmMain::Replace1Click()
+void DeskWindow::showReplace()
 {
     showFindReplace(true);
 }
 
-void TfrmMain::Replace2Click()
-{
-    showFindReplace(true);
-}
-
-void TfrmMain::FindDialog1Find()
+void DeskWindow::findNext()
 {
     QTextEdit* pane = activePane();
     if (!pane)
         return;
     const auto* dialog = qobject_cast<const FindReplaceDialog*>(sender());
     if (!dialog)
-        dialog = m_editing->FindDialog1;
+        dialog = m_editing->findDialog;
     const QString what = dialog->findText();
     QTextCursor cursor = pane->textCursor();
     // Without a selection the search starts at the top, not at the caret.
@@ -582,8 +524,8 @@ void TfrmMain::FindDialog1Find()
         FindForward(pane->toPlainText(), what, from, {dialog->matchCase(), dialog->wholeWord()});
     if (at < 0)
         return;
-    if (m_editing->FindDialog1->isVisible())
-        m_editing->FindDialog1->close();
+    if (m_editing->findDialog->isVisible())
+        m_editing->findDialog->close();
     cursor.setPosition(int(at));
     cursor.setPosition(int(at + what.size()), QTextCursor::KeepAnchor);
     pane->setTextCursor(cursor);
@@ -591,12 +533,12 @@ void TfrmMain::FindDialog1Find()
     pane->setFocus();
 }
 
-void TfrmMain::ReplaceDialog1Replace()
+void DeskWindow::replaceNext()
 {
     QTextEdit* pane = activePane();
     if (!pane)
         return;
-    const FindReplaceDialog* dialog = m_editing->ReplaceDialog1;
+    const FindReplaceDialog* dialog = m_editing->replaceDialog;
     const QString what = dialog->findText();
     if (what.isEmpty())
         return;

@@ -1,9 +1,10 @@
-#include "IniFile.h"
-#include "InterfaceCaptions.h"
-#include "InterfaceLanguages.h"
-#include "KnownCaptions.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "common/IniFile.h"
+#include "common/Version.h"
+#include "desk/interface/InterfaceCaptions.h"
+#include "desk/interface/InterfaceLanguages.h"
+#include "desk/window/DeskWindow.h"
+#include "tests/desk/interface/KnownCaptions.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -15,7 +16,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
-using desk::TfrmMain;
+using desk::DeskWindow;
 
 namespace {
 QProcessEnvironment systemWith(const QString& lang)
@@ -26,17 +27,17 @@ QProcessEnvironment systemWith(const QString& lang)
     return env;
 }
 
-QAction* item(const TfrmMain& window, int column)
+QAction* item(const DeskWindow& window, int column)
 {
     return window.findChild<QAction*>(InterfaceLanguages::itemName(column));
 }
 
-QMenu* languageMenu(const TfrmMain& window)
+QMenu* languageMenu(const DeskWindow& window)
 {
     return window.menuBar()->findChild<QMenu*>(QStringLiteral("Screen1"));
 }
 
-QStringList tickedItems(const TfrmMain& window)
+QStringList tickedItems(const DeskWindow& window)
 {
     QStringList ticked;
     for (const QAction* action : languageMenu(window)->actions())
@@ -46,7 +47,7 @@ QStringList tickedItems(const TfrmMain& window)
 }
 
 // What the user sees of a control: a menu's or item's text, a button's or label's caption.
-QString captionOf(const TfrmMain& window, const QString& name)
+QString captionOf(const DeskWindow& window, const QString& name)
 {
     if (const auto* action = window.findChild<QAction*>(name))
         return action->text();
@@ -59,7 +60,7 @@ QString captionOf(const TfrmMain& window, const QString& name)
 
 // The web view builds its controls when it is first entered; until it exists in
 // this window, plain stand-ins with the designed English captions take their places.
-void addWebViewStandIns(TfrmMain& window)
+void addWebViewStandIns(DeskWindow& window)
 {
     auto* panel = new QWidget(window.centralWidget());
     panel->setObjectName(QStringLiteral("WebViewStandIn"));
@@ -81,7 +82,7 @@ void addWebViewStandIns(TfrmMain& window)
 }
 
 // Two visible entries of one menu (or of the menu bar) with the same accelerator letter.
-QStringList acceleratorClashes(const TfrmMain& window)
+QStringList acceleratorClashes(const DeskWindow& window)
 {
     QList<QList<QAction*>> groups{window.menuBar()->actions()};
     for (const QMenu* menu : window.menuBar()->findChildren<QMenu*>())
@@ -106,7 +107,7 @@ QStringList acceleratorClashes(const TfrmMain& window)
 }
 } // namespace
 
-class tst_TfrmMainInterface : public QObject
+class tst_DeskWindowInterface : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -121,18 +122,18 @@ private Q_SLOTS:
     void cjkCaptionsHaveGlyphs();
 };
 
-void tst_TfrmMainInterface::switching_data()
+void tst_DeskWindowInterface::switching_data()
 {
     QTest::addColumn<int>("column");
     for (int column = 0; column < InterfaceLanguages::Count; ++column)
         QTest::addRow("%s", qPrintable(InterfaceLanguages::value(column))) << column;
 }
 
-void tst_TfrmMainInterface::switching()
+void tst_DeskWindowInterface::switching()
 {
     QFETCH(int, column);
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     addWebViewStandIns(window);
     const QStringList languageItemCaptions = [&] {
         QStringList captions;
@@ -144,12 +145,12 @@ void tst_TfrmMainInterface::switching()
     // From another language, so that anything the switch forgets stays visible.
     const int other =
         column == InterfaceLanguages::Chinese ? InterfaceLanguages::French : InterfaceLanguages::Chinese;
-    QVERIFY(QMetaObject::invokeMethod(&window, qPrintable(InterfaceLanguages::itemName(other) + "Click")));
+    item(window, other)->trigger();
     QCOMPARE(tickedItems(window), QStringList{InterfaceLanguages::itemName(other)});
     window.setWindowTitle(QStringLiteral("Untitled"));
     item(window, column)->trigger();
 
-    QCOMPARE(window.InterfaceLanguage, InterfaceLanguages::value(column));
+    QCOMPARE(window.settings().interfaceLanguage, InterfaceLanguages::value(column));
     QCOMPARE(tickedItems(window), QStringList{InterfaceLanguages::itemName(column)});
     for (const KnownCaptionRow& row : kKnownDeskCaptions)
         QCOMPARE(captionOf(window, QString::fromLatin1(row.control)), QString::fromUtf8(row.cells[column]));
@@ -163,8 +164,8 @@ void tst_TfrmMainInterface::switching()
     const auto* open = window.findChild<QToolButton*>(QStringLiteral("OpenBtn"));
     QCOMPARE(open->toolTip(), open->text());
 
-    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat 9.27"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Parlomat 9.27"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
     QCOMPARE(acceleratorClashes(window), QStringList());
     // The language items keep their own names, and Korean1 stays hidden.
     QStringList after;
@@ -174,10 +175,10 @@ void tst_TfrmMainInterface::switching()
     QVERIFY(!window.findChild<QAction*>(QStringLiteral("Korean1"))->isVisible());
 }
 
-void tst_TfrmMainInterface::sameLanguageAgain()
+void tst_DeskWindowInterface::sameLanguageAgain()
 {
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     QAction* german = item(window, InterfaceLanguages::German);
     german->trigger();
     window.setWindowTitle(QStringLiteral("Untitled"));
@@ -188,11 +189,11 @@ void tst_TfrmMainInterface::sameLanguageAgain()
     german->trigger();
     QCOMPARE(tickedItems(window), QStringList{QStringLiteral("German1")});
     QCOMPARE(captionOf(window, QStringLiteral("N1")), QStringLiteral("&Datei"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat 9.27"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Parlomat 9.27"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
 }
 
-void tst_TfrmMainInterface::restoreAtStart_data()
+void tst_DeskWindowInterface::restoreAtStart_data()
 {
     QTest::addColumn<QByteArray>("settings"); // empty: no settings file
     QTest::addColumn<QString>("system");      // LANG
@@ -236,7 +237,7 @@ void tst_TfrmMainInterface::restoreAtStart_data()
                                     << "Chinese" << english << asCreated << "&File";
 }
 
-void tst_TfrmMainInterface::restoreAtStart()
+void tst_DeskWindowInterface::restoreAtStart()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QString, system);
@@ -248,12 +249,12 @@ void tst_TfrmMainInterface::restoreAtStart()
     if (!settings.isEmpty())
         t.writeDataFile(QStringLiteral("Parlomat.ini"), settings);
     {
-        TfrmMain window(t.env);
-        QCOMPARE(window.InterfaceLanguage, language);
+        DeskWindow window(t.env);
+        QCOMPARE(window.settings().interfaceLanguage, language);
         QCOMPARE(tickedItems(window), QStringList{ticked});
         QCOMPARE(captionOf(window, QStringLiteral("Network1")), network);
         QCOMPARE(captionOf(window, QStringLiteral("N1")), file);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat 9.27"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Parlomat " PARLOMAT_VERSION ""));
         QCOMPARE(window.statusText(), QStringLiteral("Ready."));
         window.close();
     }
@@ -262,11 +263,11 @@ void tst_TfrmMainInterface::restoreAtStart()
     QCOMPARE(ini.readString(QStringLiteral("Interface"), QStringLiteral("Language")), language);
 }
 
-void tst_TfrmMainInterface::choiceSurvivesRestart()
+void tst_DeskWindowInterface::choiceSurvivesRestart()
 {
     TestEnvironment t;
     {
-        TfrmMain window(t.env);
+        DeskWindow window(t.env);
         item(window, InterfaceLanguages::Chinese)->trigger();
         window.close();
     }
@@ -274,23 +275,23 @@ void tst_TfrmMainInterface::choiceSurvivesRestart()
     QCOMPARE(ini.readString(QStringLiteral("Interface"), QStringLiteral("Language")),
              QStringLiteral("Chinois"));
     {
-        TfrmMain window(t.env);
+        DeskWindow window(t.env);
         QCOMPARE(tickedItems(window), QStringList{QStringLiteral("Chinese1")});
         QCOMPARE(captionOf(window, QStringLiteral("SetBtn")), QStringLiteral("交换"));
         item(window, InterfaceLanguages::Italian)->trigger();
         window.close();
     }
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     QCOMPARE(tickedItems(window), QStringList{QStringLiteral("Italian1")});
     QCOMPARE(captionOf(window, QStringLiteral("Tools1")), QStringLiteral("T&ools"));
     QCOMPARE(captionOf(window, QStringLiteral("SpeedButton5")), QStringLiteral("Aiuto"));
 }
 
-void tst_TfrmMainInterface::controlsBuiltLater()
+void tst_DeskWindowInterface::controlsBuiltLater()
 {
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Parlomat.ini"), "[Interface]\nLanguage=Korean\n");
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     auto* panel = new QWidget(window.centralWidget());
     const auto button = [panel](const char* name, const char* caption) {
         auto* b = new QToolButton(panel);
@@ -300,7 +301,7 @@ void tst_TfrmMainInterface::controlsBuiltLater()
     };
     // While no language has been chosen, the captions stay as created.
     QToolButton* go = button("GoBtn", "Go");
-    window.ApplyInterfaceCaptions();
+    window.applyInterfaceCaptions();
     QCOMPARE(go->text(), QStringLiteral("Go"));
     QCOMPARE(captionOf(window, QStringLiteral("Network1")), QStringLiteral("Server Settings"));
 
@@ -310,13 +311,13 @@ void tst_TfrmMainInterface::controlsBuiltLater()
     auto* address = new QLabel(QStringLiteral("Address"), panel);
     address->setObjectName(QStringLiteral("LblAddress"));
     address->adjustSize();
-    window.ApplyInterfaceCaptions();
+    window.applyInterfaceCaptions();
     QCOMPARE(change->text(), QStringLiteral("Mudança"));
     QCOMPARE(address->text(), QStringLiteral("Endereço"));
     QCOMPARE(address->size(), address->sizeHint());
 }
 
-void tst_TfrmMainInterface::cjkCaptionsHaveGlyphs_data()
+void tst_DeskWindowInterface::cjkCaptionsHaveGlyphs_data()
 {
     QTest::addColumn<int>("column");
     QTest::newRow("Japanese") << int(InterfaceLanguages::Japanese);
@@ -325,13 +326,13 @@ void tst_TfrmMainInterface::cjkCaptionsHaveGlyphs_data()
 
 // A caption in a script no installed font covers is drawn as empty boxes: the
 // missing glyph, index 0, of the font in use.
-void tst_TfrmMainInterface::cjkCaptionsHaveGlyphs()
+void tst_DeskWindowInterface::cjkCaptionsHaveGlyphs()
 {
     QFETCH(int, column);
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         QSKIP("No font for Chinese script is installed (fonts-noto-cjk)");
     TestEnvironment t;
-    TfrmMain window(t.env);
+    DeskWindow window(t.env);
     addWebViewStandIns(window);
     item(window, column)->trigger();
     const InterfaceCaptions& table = InterfaceCaptions::desk();
@@ -352,5 +353,5 @@ void tst_TfrmMainInterface::cjkCaptionsHaveGlyphs()
     }
 }
 
-QTEST_MAIN(tst_TfrmMainInterface)
-#include "tst_TfrmMainInterface.moc"
+QTEST_MAIN(tst_DeskWindowInterface)
+#include "tst_DeskWindowInterface.moc"

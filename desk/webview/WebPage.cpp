@@ -1,4 +1,5 @@
-#include "WebPage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/webview/WebPage.h"
 
 namespace desk {
 

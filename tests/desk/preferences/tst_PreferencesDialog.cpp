@@ -1,6 +1,6 @@
-#include "TOption.h"
-#include "TestEnvironment.h"
-#include "TfrmMain.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/PreferencesDialog.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,14 +14,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "MemorySecretStore.h"
+#include "desk/secrets/MemorySecretStore.h"
 
-using desk::TfrmMain;
-using desk::TOption;
+using desk::DeskWindow;
+using desk::PreferencesDialog;
 
 // The preferences dialog on its own and as the desk window runs it, and the
 // Server menu.
-class tst_TOption : public QObject
+class tst_PreferencesDialog : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -45,11 +45,12 @@ private Q_SLOTS:
 private:
     // Runs a command of the window that opens the dialog; work() gets the open
     // dialog and ends it, the way a user would.
-    void withDialog(const std::function<void()>& command, const std::function<void(TOption&)>& work);
+    void withDialog(const std::function<void()>& command,
+                    const std::function<void(PreferencesDialog&)>& work);
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<desk::MemorySecretStore> m_keyring;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<DeskWindow> m_window;
 };
 
 template <typename T> static T* child(QObject* parent, const char* name)
@@ -60,33 +61,34 @@ template <typename T> static T* child(QObject* parent, const char* name)
     return found;
 }
 
-static void press(TOption& dialog, const char* button)
+static void press(PreferencesDialog& dialog, const char* button)
 {
     QPushButton* b = child<QPushButton>(&dialog, button);
     QVERIFY(b);
     b->click();
 }
 
-void tst_TOption::init()
+void tst_PreferencesDialog::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     m_keyring = std::make_unique<desk::MemorySecretStore>();
-    TfrmMain::useKeyring(m_keyring.get());
-    m_window = std::make_unique<TfrmMain>(m_env->env);
+    DeskWindow::useKeyring(m_keyring.get());
+    m_window = std::make_unique<DeskWindow>(m_env->env);
 }
 
-void tst_TOption::cleanup()
+void tst_PreferencesDialog::cleanup()
 {
     m_window.reset();
-    TfrmMain::useKeyring(nullptr);
+    DeskWindow::useKeyring(nullptr);
     m_keyring.reset();
     m_env.reset();
 }
 
-void tst_TOption::withDialog(const std::function<void()>& command, const std::function<void(TOption&)>& work)
+void tst_PreferencesDialog::withDialog(const std::function<void()>& command,
+                                       const std::function<void(PreferencesDialog&)>& work)
 {
     bool ran = false;
-    m_window->runOptions = [&](TOption& dialog) {
+    m_window->runPreferences = [&](PreferencesDialog& dialog) {
         ran = true;
         dialog.open();
         work(dialog);
@@ -96,9 +98,9 @@ void tst_TOption::withDialog(const std::function<void()>& command, const std::fu
     QVERIFY2(ran, "the command did not open the dialog");
 }
 
-void tst_TOption::design()
+void tst_PreferencesDialog::design()
 {
-    TOption dialog;
+    PreferencesDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Option"));
     QCOMPARE(dialog.size(), QSize(303, 223));
     auto* pages = child<QTabWidget>(&dialog, "PageControl1");
@@ -163,9 +165,9 @@ void tst_TOption::design()
     }
 }
 
-void tst_TOption::opensOnPage_data()
+void tst_PreferencesDialog::opensOnPage_data()
 {
-    QTest::addColumn<QString>("command"); // a menu item, or a page number set before ShowOptions
+    QTest::addColumn<QString>("command"); // a menu item, or a page number set before showPreferences
     QTest::addColumn<int>("page");
     QTest::newRow("Translation Settings") << "ranslate2" << 1;
     QTest::newRow("Server Settings") << "Network1" << 2;
@@ -175,7 +177,7 @@ void tst_TOption::opensOnPage_data()
     QTest::newRow("page 4 falls back to the proxy page") << "4" << 3;
 }
 
-void tst_TOption::opensOnPage()
+void tst_PreferencesDialog::opensOnPage()
 {
     QFETCH(QString, command);
     QFETCH(int, page);
@@ -185,36 +187,35 @@ void tst_TOption::opensOnPage()
             bool number = false;
             const int optionsPage = command.toInt(&number);
             if (number) {
-                m_window->OptionsPage = optionsPage;
-                m_window->ShowOptions();
+                m_window->showPreferences(optionsPage);
             } else {
                 m_window->findChild<QAction*>(command)->trigger();
             }
         },
-        [&](TOption& dialog) {
+        [&](PreferencesDialog& dialog) {
             shown = dialog.currentPage();
             dialog.reject();
         });
     QCOMPARE(shown, page);
 }
 
-void tst_TOption::proxyBoxesFollowSetting_data()
+void tst_PreferencesDialog::proxyBoxesFollowSetting_data()
 {
     QTest::addColumn<bool>("specified");
     QTest::newRow("own proxy") << true;
     QTest::newRow("browser's proxy") << false;
 }
 
-void tst_TOption::proxyBoxesFollowSetting()
+void tst_PreferencesDialog::proxyBoxesFollowSetting()
 {
     QFETCH(bool, specified);
-    m_window->ProxySpecified = specified;
-    m_window->ProxyAddr = QStringLiteral("cache.lan");
-    m_window->ProxyPort = 3128;
-    m_window->ProxyUserName = QStringLiteral("me");
-    m_window->ProxyPassword = QStringLiteral("pw");
-    withDialog([&] { m_window->ProxySettings1Click(); },
-               [&](TOption& dialog) {
+    m_window->settings().proxySpecified = specified;
+    m_window->settings().proxyAddress = QStringLiteral("cache.lan");
+    m_window->settings().proxyPort = 3128;
+    m_window->settings().proxyUserName = QStringLiteral("me");
+    m_window->settings().proxyPassword = QStringLiteral("pw");
+    withDialog([&] { m_window->showProxyPreferences(); },
+               [&](PreferencesDialog& dialog) {
                    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox5")->isChecked(), specified);
                    QCOMPARE(child<QCheckBox>(&dialog, "CheckBox6")->isChecked(), !specified);
                    QCOMPARE(child<QLineEdit>(&dialog, "Edit3")->isEnabled(), specified);
@@ -229,11 +230,11 @@ void tst_TOption::proxyBoxesFollowSetting()
                });
 }
 
-void tst_TOption::proxyBoxesStayExclusive()
+void tst_PreferencesDialog::proxyBoxesStayExclusive()
 {
-    m_window->ProxySpecified = true;
-    withDialog([&] { m_window->ProxySettings1Click(); },
-               [&](TOption& dialog) {
+    m_window->settings().proxySpecified = true;
+    withDialog([&] { m_window->showProxyPreferences(); },
+               [&](PreferencesDialog& dialog) {
                    auto* own = child<QCheckBox>(&dialog, "CheckBox5");
                    auto* browser = child<QCheckBox>(&dialog, "CheckBox6");
                    auto* address = child<QLineEdit>(&dialog, "Edit3");
@@ -250,13 +251,13 @@ void tst_TOption::proxyBoxesStayExclusive()
                    }
                    press(dialog, "OKBtn3");
                });
-    QVERIFY(!m_window->ProxySpecified);
+    QVERIFY(!m_window->settings().proxySpecified);
 }
 
-void tst_TOption::okTakesEveryValue()
+void tst_PreferencesDialog::okTakesEveryValue()
 {
-    withDialog([&] { m_window->ranslate2Click(); },
-               [&](TOption& dialog) {
+    withDialog([&] { m_window->showTranslationPreferences(); },
+               [&](PreferencesDialog& dialog) {
                    child<QCheckBox>(&dialog, "CheckBox1")->setChecked(false);
                    child<QCheckBox>(&dialog, "CheckBox2")->setChecked(false);
                    child<QCheckBox>(&dialog, "CheckBox3")->setChecked(false);
@@ -270,20 +271,20 @@ void tst_TOption::okTakesEveryValue()
                    child<QLineEdit>(&dialog, "Edit6")->setText(QStringLiteral("s3cret"));
                    press(dialog, "OKBtn1");
                });
-    QVERIFY(!m_window->MultiThreading);
-    QVERIFY(!m_window->DragAndDrop);
-    QVERIFY(!m_window->LoadSettings);
-    QCOMPARE(m_window->MTQuote, 1200);
-    QCOMPARE(m_window->TimeOut, 9000);
-    QVERIFY(!m_window->AutoUpdate);
-    QVERIFY(m_window->ProxySpecified);
-    QCOMPARE(m_window->ProxyAddr, QStringLiteral("proxy.lan"));
-    QCOMPARE(m_window->ProxyPort, 3129);
-    QCOMPARE(m_window->ProxyUserName, QStringLiteral("ann"));
-    QCOMPARE(m_window->ProxyPassword, QStringLiteral("s3cret"));
+    QVERIFY(!m_window->settings().multiThreading);
+    QVERIFY(!m_window->settings().dragAndDrop);
+    QVERIFY(!m_window->settings().loadSettings);
+    QCOMPARE(m_window->settings().mtQuote, 1200);
+    QCOMPARE(m_window->settings().timeOut, 9000);
+    QVERIFY(!m_window->settings().autoUpdate);
+    QVERIFY(m_window->settings().proxySpecified);
+    QCOMPARE(m_window->settings().proxyAddress, QStringLiteral("proxy.lan"));
+    QCOMPARE(m_window->settings().proxyPort, 3129);
+    QCOMPARE(m_window->settings().proxyUserName, QStringLiteral("ann"));
+    QCOMPARE(m_window->settings().proxyPassword, QStringLiteral("s3cret"));
 }
 
-void tst_TOption::otherWaysOutDiscard_data()
+void tst_PreferencesDialog::otherWaysOutDiscard_data()
 {
     QTest::addColumn<QString>("way");
     QTest::newRow("Cancel on the proxy page") << "CancelBtn3";
@@ -292,14 +293,14 @@ void tst_TOption::otherWaysOutDiscard_data()
     QTest::newRow("Escape") << "escape";
 }
 
-void tst_TOption::otherWaysOutDiscard()
+void tst_PreferencesDialog::otherWaysOutDiscard()
 {
     QFETCH(QString, way);
-    m_window->ProxySpecified = true;
-    m_window->ProxyAddr = QStringLiteral("old.lan");
-    m_window->TimeOut = 4000;
-    withDialog([&] { m_window->ProxySettings1Click(); },
-               [&](TOption& dialog) {
+    m_window->settings().proxySpecified = true;
+    m_window->settings().proxyAddress = QStringLiteral("old.lan");
+    m_window->settings().timeOut = 4000;
+    withDialog([&] { m_window->showProxyPreferences(); },
+               [&](PreferencesDialog& dialog) {
                    child<QLineEdit>(&dialog, "Edit3")->setText(QStringLiteral("new.lan"));
                    child<QLineEdit>(&dialog, "Edit2")->setText(QStringLiteral("1"));
                    child<QCheckBox>(&dialog, "CheckBox6")->setChecked(true);
@@ -311,15 +312,15 @@ void tst_TOption::otherWaysOutDiscard()
                        press(dialog, qPrintable(way));
                    QVERIFY(dialog.isHidden());
                });
-    QCOMPARE(m_window->ProxyAddr, QStringLiteral("old.lan"));
-    QVERIFY(m_window->ProxySpecified);
-    QCOMPARE(m_window->TimeOut, 4000);
+    QCOMPARE(m_window->settings().proxyAddress, QStringLiteral("old.lan"));
+    QVERIFY(m_window->settings().proxySpecified);
+    QCOMPARE(m_window->settings().timeOut, 4000);
 }
 
-void tst_TOption::numberBoxesTakeDigitsOnly()
+void tst_PreferencesDialog::numberBoxesTakeDigitsOnly()
 {
-    withDialog([&] { m_window->Network1Click(); },
-               [&](TOption& dialog) {
+    withDialog([&] { m_window->showServerPreferences(); },
+               [&](PreferencesDialog& dialog) {
                    for (const char* name : {"Edit1", "Edit2", "Edit4"}) {
                        auto* box = child<QLineEdit>(&dialog, name);
                        box->setEnabled(true);
@@ -337,37 +338,37 @@ void tst_TOption::numberBoxesTakeDigitsOnly()
                    press(dialog, "OKBtn2");
                });
     // Letters never reached the box: nothing was half taken, the empty box kept its value.
-    QCOMPARE(m_window->TimeOut, 50000);
-    QCOMPARE(m_window->MTQuote, 987654321);
-    QVERIFY(!m_window->AutoUpdate);
+    QCOMPARE(m_window->settings().timeOut, 50000);
+    QCOMPARE(m_window->settings().mtQuote, 987654321);
+    QVERIFY(!m_window->settings().autoUpdate);
 }
 
-void tst_TOption::emptyNumberBoxKeepsValue()
+void tst_PreferencesDialog::emptyNumberBoxKeepsValue()
 {
-    m_window->MTQuote = 2500;
-    m_window->ProxyPort = 3128;
-    withDialog([&] { m_window->ranslate2Click(); },
-               [&](TOption& dialog) {
+    m_window->settings().mtQuote = 2500;
+    m_window->settings().proxyPort = 3128;
+    withDialog([&] { m_window->showTranslationPreferences(); },
+               [&](PreferencesDialog& dialog) {
                    child<QLineEdit>(&dialog, "Edit1")->clear();
                    child<QLineEdit>(&dialog, "Edit4")->clear();
                    child<QLineEdit>(&dialog, "Edit2")->setText(QStringLiteral("0"));
                    press(dialog, "OKBtn1");
                });
-    QCOMPARE(m_window->MTQuote, 2500);
-    QCOMPARE(m_window->ProxyPort, 3128);
-    QCOMPARE(m_window->TimeOut, 0);
+    QCOMPARE(m_window->settings().mtQuote, 2500);
+    QCOMPARE(m_window->settings().proxyPort, 3128);
+    QCOMPARE(m_window->settings().timeOut, 0);
 }
 
-void tst_TOption::realModalRunOffscreen()
+void tst_PreferencesDialog::realModalRunOffscreen()
 {
     // The window's own modal run: the dialog is found as the active modal
     // widget and closed with its OK button.
     QWidget* owner = m_window.get();
-    TOption* seen = nullptr;
+    PreferencesDialog* seen = nullptr;
     QTimer::singleShot(0, this, [&] {
         if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000))
             return;
-        seen = qobject_cast<TOption*>(QApplication::activeModalWidget());
+        seen = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
         if (!seen) {
             QApplication::activeModalWidget()->close();
             return;
@@ -376,13 +377,13 @@ void tst_TOption::realModalRunOffscreen()
         seen->findChild<QPushButton*>(QStringLiteral("OKBtn3"))->click();
         QCOMPARE(seen->parentWidget(), owner);
     });
-    m_window->ProxySettings1Click();
+    m_window->showProxyPreferences();
     QVERIFY(seen);
-    QCOMPARE(m_window->ProxyUserName, QStringLiteral("modal"));
+    QCOMPARE(m_window->settings().proxyUserName, QStringLiteral("modal"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void tst_TOption::serverMenu_data()
+void tst_PreferencesDialog::serverMenu_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("choice");
@@ -391,7 +392,7 @@ void tst_TOption::serverMenu_data()
     QTest::newRow("Server 3 stores 2") << "VelociGenMenu" << 2;
 }
 
-void tst_TOption::serverMenu()
+void tst_PreferencesDialog::serverMenu()
 {
     QFETCH(QString, item);
     QFETCH(int, choice);
@@ -401,11 +402,11 @@ void tst_TOption::serverMenu()
     for (const QString& from : items) {
         m_window->findChild<QAction*>(from)->trigger();
         m_window->findChild<QAction*>(item)->trigger();
-        QCOMPARE(m_window->ServerChoice, choice);
+        QCOMPARE(m_window->settings().serverChoice, choice);
         for (const QString& other : items)
             QCOMPARE(m_window->findChild<QAction*>(other)->isChecked(), other == item);
     }
 }
 
-QTEST_MAIN(tst_TOption)
-#include "tst_TOption.moc"
+QTEST_MAIN(tst_PreferencesDialog)
+#include "tst_PreferencesDialog.moc"

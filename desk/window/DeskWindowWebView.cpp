@@ -1,0 +1,463 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/window/DeskWindow.h"
+
+#include "common/Registry.h"
+#include "common/ServicesConfig.h"
+#include "common/ui/Prompts.h"
+#include "desk/web/PageLanguages.h"
+#include "desk/web/PageNavigation.h"
+#include "desk/web/PageServerTable.h"
+#include "desk/web/WebViewTexts.h"
+#include "desk/window/BrowserPlugin.h"
+#include "desk/window/BrowserView.h"
+#include "desk/window/KeyDownFilter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+// The window's web view: an address box, a browser and a row of browser
+// buttons in the place of the panes and the editing buttons. Every address is
+// shown through one of the seven page-translation services. The desk keeps it
+// all hidden; the web-first edition lives in it.
+
+namespace desk {
+
+struct WebViewParts
+{
+    PageServerTable servers{QStringList()};
+    QComboBox* addressBox = nullptr;
+    QLabel* addressLabel = nullptr;
+    QLabel* modeLabel = nullptr;
+    QPushButton* modeButton = nullptr;
+    QComboBox* serverBox = nullptr;
+    QToolButton* translateAgainButton = nullptr;
+    QToolButton* textButton = nullptr;
+    // The browser is built when the web view is first entered, so a desk that
+    // never enters it never loads the browser engine. It dies with its widget.
+    BrowserView* browser = nullptr;
+    QPointer<QWidget> browserWidget;
+    BrowserView* liveBrowser() const { return browserWidget ? browser : nullptr; }
+};
+
+namespace {
+
+const QString kBrowserMain = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\Main");
+const QString kTypedUrls = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\TypedURLs");
+const QString kEnabled = QStringLiteral("Enabled");
+const QString kDisabled = QStringLiteral("Disabled");
+
+// The browser buttons and the toolbar button each one stands in for.
+struct BrowserButton
+{
+    const char* name;
+    const char* caption;
+    const char* icon;
+    const char* letter;
+    const char* replaces;
+    void (DeskWindow::*slot)();
+};
+const BrowserButton kBrowserButtons[] = {
+    {"BackBtn", "Back", "go-previous", "\u2190", "OpenBtn", &DeskWindow::goBack},
+    {"ForwardBtn", "Forward", "go-next", "\u2192", "SaveBtn", &DeskWindow::goForward},
+    {"StopBtn", "Stop", "process-stop", "\u00d7", "TransBtn", &DeskWindow::stopLoading},
+    {"RefreshBtn", "Refresh", "view-refresh", "\u21bb", "ClearBtn", &DeskWindow::reload},
+    {"GoBtn", "Go", "go-jump", "\u21b5", "BitBtn6", &DeskWindow::go},
+    {"HomeBtn", "Home", "go-home", "H", "FontBtn", &DeskWindow::goHome},
+    {"ObBtn", "Observe", "system-search", "O", "SpeedButton1", &DeskWindow::startObserver},
+};
+
+// The list names "Server  1" ... "Server  7" (two blanks before the digit), in the selector's order.
+const int kServerOrder[] = {5, 4, 6, 7, 3, 1, 2};
+QString serverItem(int n)
+{
+    return QStringLiteral("Server  ") + QString::number(n);
+}
+
+// An address the user typed may lack its scheme ("example.com"); the browser
+// is given what a browser's address bar would make of it.
+QUrl browserUrl(const QString& address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        return url;
+    return QUrl::fromUserInput(address);
+}
+
+void showMessage(const Environment& env, QWidget* parent, const QString& text)
+{
+    if (env.prompts)
+        env.prompts->showMessage(parent, text);
+}
+
+} // namespace
+
+void DeskWindow::setUpWebView()
+{
+    m_web = std::make_shared<WebViewParts>();
+    WebViewParts& w = *m_web;
+    QWidget* client = centralWidget();
+
+    w.addressBox = new QComboBox(client);
+    w.addressBox->setObjectName(QStringLiteral("URLs"));
+    w.addressBox->setEditable(true);
+    // Enter navigates; only addressKeyPressed puts an address into the list.
+    w.addressBox->setInsertPolicy(QComboBox::NoInsert);
+    w.addressBox->setToolTip(QStringLiteral("URL"));
+    w.addressBox->setGeometry(57, 55, 436, 22);
+    w.addressBox->hide();
+    w.addressBox->lineEdit()->installEventFilter(new KeyDownFilter(
+        [this](int key, Qt::KeyboardModifiers modifiers) {
+            const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+            if (enter || key == Qt::Key_Control)
+                addressKeyPressed(key, modifiers);
+            return enter;
+        },
+        w.addressBox));
+    // Choosing an entry only fills the box; Enter or Go shows it.
+
+    // The two labels lie under the source pane until the panes are hidden.
+    w.addressLabel = new QLabel(QStringLiteral("Address"), client);
+    w.addressLabel->setObjectName(QStringLiteral("LblAddress"));
+    w.addressLabel->move(3, 60);
+    w.addressLabel->adjustSize();
+    w.modeLabel = new QLabel(kEnabled, client);
+    w.modeLabel->setObjectName(QStringLiteral("LblMode"));
+    QFont bold = w.modeLabel->font();
+    bold.setBold(true);
+    w.modeLabel->setFont(bold);
+    w.modeLabel->setGeometry(596, 60, w.modeLabel->fontMetrics().horizontalAdvance(kDisabled) + 4, 16);
+    for (QLabel* label : {w.addressLabel, w.modeLabel})
+        label->stackUnder(m_sourcePane);
+
+    w.translateAgainButton = glyphButton(QStringLiteral("ReTranBtn"), QString(),
+                                         QStringLiteral("view-refresh"), QStringLiteral("R"), QRect(), false);
+    w.translateAgainButton->setToolTip(QStringLiteral("Translate again"));
+    w.translateAgainButton->setParent(client);
+    w.translateAgainButton->setGeometry(497, 55, 22, 21);
+    w.translateAgainButton->hide();
+    connect(w.translateAgainButton, &QToolButton::clicked, this, &DeskWindow::translatePageAgain);
+
+    w.serverBox = new QComboBox(client);
+    w.serverBox->setObjectName(QStringLiteral("CBServer"));
+    for (int n : kServerOrder)
+        w.serverBox->addItem(serverItem(n));
+    w.serverBox->setCurrentIndex(0);
+    w.serverBox->setGeometry(522, 55, 72, 22);
+    w.serverBox->hide();
+    connect(w.serverBox, &QComboBox::activated, this, &DeskWindow::takePageServer);
+
+    w.modeButton = new QPushButton(QStringLiteral("Change"), client);
+    w.modeButton->setObjectName(QStringLiteral("ChangeBtn"));
+    w.modeButton->setGeometry(w.modeLabel->geometry().right() + 4, 55, 60, 22);
+    w.modeButton->hide();
+    connect(w.modeButton, &QPushButton::clicked, this, &DeskWindow::togglePageTranslation);
+
+    for (const BrowserButton& b : kBrowserButtons) {
+        QToolButton* button =
+            glyphButton(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.icon),
+                        QString::fromUtf8(b.letter), QRect(0, 2, 48, 48), true);
+        button->hide();
+        connect(button, &QToolButton::clicked, this, b.slot);
+    }
+    // Its action is the edition's own.
+    const bool help = m_edition->isWeb();
+    w.textButton =
+        glyphButton(QStringLiteral("TextBtn"), m_edition->textButtonCaption,
+                    help ? QStringLiteral("help-contents") : QStringLiteral("accessories-text-editor"),
+                    help ? QStringLiteral("?") : QStringLiteral("T"), QRect(542, 2, 48, 48), true);
+    w.textButton->hide();
+    connect(w.textButton, &QToolButton::clicked, this, &DeskWindow::webHelpButtonPressed);
+}
+
+void DeskWindow::webHelpButtonPressed()
+{
+    // The web-first edition's Help button; the desk never shows it.
+    if (m_edition->isWeb())
+        openManual();
+}
+
+void DeskWindow::initWebViewState()
+{
+    m_web->servers = PageServerTable::fromConfig(*m_services);
+    m_webState.mode = 0;
+    m_webState.serverNo = 5;
+    m_webState.translatePages = 1;
+    m_webState.lastUrl.clear();
+    m_webState.homePage.clear();
+    m_webState.addressCount = 0;
+    m_webState.ctrlHintShown = 0;
+}
+
+bool DeskWindow::createBrowser()
+{
+    if (m_web->liveBrowser())
+        return true;
+    BrowserViewFactory* factory = BrowserPlugin::factory();
+    if (!factory) {
+        if (m_env.prompts)
+            m_env.prompts->showError(this, BrowserPlugin::errorString());
+        return false;
+    }
+    BrowserView::Events events;
+    events.navigating = [this](const QUrl& url) { browserNavigating(url.toString()); };
+    events.progress = [this](int percent) { browserProgress(percent, 100); };
+    events.loaded = [this](const QUrl& url) { browserLoaded(url.toString()); };
+    BrowserView* view = factory->create(centralWidget(), QStringLiteral("WebBrowser1"), std::move(events));
+    view->widget()->setGeometry(664, 72, 1, 1);
+    view->widget()->show();
+    m_web->browser = view;
+    m_web->browserWidget = view->widget();
+    return true;
+}
+
+void DeskWindow::closeBrowser()
+{
+    // Before the window's own teardown: the browser's last signals must not
+    // reach a window that is half destroyed.
+    if (m_web)
+        delete m_web->browserWidget.data();
+}
+
+void DeskWindow::layOutWebView()
+{
+    m_webState.mode = 1;
+    m_sourcePane->hide();
+    m_targetPane->hide();
+    m_web->addressBox->show();
+    if (BrowserView* browser = m_web->liveBrowser()) {
+        const QRect outer = frameGeometry();
+        browser->widget()->setGeometry(m_sourcePane->x(), m_sourcePane->y() + m_web->addressBox->height() + 6,
+                                       outer.width() - 10, outer.height() - m_edition->webViewHeightMargin);
+    }
+    m_statusBar->repaint();
+}
+
+void DeskWindow::enterWebView()
+{
+    WebViewParts& w = *m_web;
+    // Without its browser the window stays in the text view.
+    if (!createBrowser())
+        return;
+    layOutWebView();
+    w.translateAgainButton->show();
+    for (const BrowserButton& b : kBrowserButtons) {
+        auto* hidden = m_toolbarPanel->findChild<QToolButton*>(QLatin1String(b.replaces));
+        auto* button = m_toolbarPanel->findChild<QToolButton*>(QLatin1String(b.name));
+        if (!hidden || !button)
+            continue;
+        hidden->hide();
+        button->move(hidden->pos());
+        button->show();
+    }
+    // The window never scrolls its contents by itself here, so there is no automatic scrolling to turn off.
+    if (auto* manual = m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))) {
+        w.textButton->move(manual->pos());
+        manual->hide();
+    }
+    w.textButton->show();
+    w.modeButton->show();
+    w.serverBox->show();
+
+    if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kBrowserMain))
+        m_webState.homePage =
+            m_env.registry->value(Registry::CurrentUser, kBrowserMain, QStringLiteral("Start Page"))
+                .value_or(QString());
+    if (m_webState.addressCount == 0) {
+        QStringList typed;
+        if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kTypedUrls)) {
+            for (;;) {
+                const QString address = m_env.registry
+                                            ->value(Registry::CurrentUser, kTypedUrls,
+                                                    QStringLiteral("url%1").arg(m_webState.addressCount + 1))
+                                            .value_or(QString());
+                if (address.isEmpty())
+                    break;
+                typed << address;
+                ++m_webState.addressCount;
+            }
+        }
+        const QString text = w.addressBox->currentText();
+        w.addressBox->clear();
+        w.addressBox->addItems(typed);
+        w.addressBox->setEditText(text);
+    }
+}
+
+const PageServerTable& DeskWindow::pageServers() const
+{
+    return m_web->servers;
+}
+
+void DeskWindow::navigateBrowser(const QString& address)
+{
+    if (createBrowser())
+        m_web->browser->load(browserUrl(address));
+}
+
+void DeskWindow::navigateThroughServer()
+{
+    WebViewParts& w = *m_web;
+    if (m_edition->forcesServer5)
+        m_webState.serverNo = 5;
+    PageNavigation::Request request;
+    request.webFirst = m_edition->forcesServer5;
+    request.sourceCode = m_sourceCode;
+    request.targetCode = m_targetCode;
+    request.translatePages = m_webState.translatePages != 0;
+    request.server = m_webState.serverNo;
+    request.source = web::WebCode(m_sourceCode);
+    request.target = web::WebCode(m_targetCode);
+    request.sourceListText = m_sourceLanguageBox->currentText();
+    request.targetListText = m_targetLanguageBox->currentText();
+    request.box = w.addressBox->currentText();
+    const PageNavigation plan = PageNavigation::plan(w.servers, request);
+    if (!plan.refusal.isEmpty()) {
+        showMessage(m_env, this, plan.refusal);
+        return;
+    }
+    if (plan.box != request.box)
+        w.addressBox->setEditText(plan.box);
+    navigateBrowser(plan.address);
+}
+
+void DeskWindow::addressKeyPressed(int key, Qt::KeyboardModifiers)
+{
+    WebViewParts& w = *m_web;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const QString text = w.addressBox->currentText();
+        if (text.isEmpty()) {
+            showMessage(m_env, this, web::NoUrlText());
+            return;
+        }
+        if (w.addressBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            w.addressBox->insertItem(0, text);
+            w.addressBox->setEditText(text);
+            ++m_webState.addressCount;
+        }
+        navigateThroughServer();
+    } else if (key == Qt::Key_Control) {
+        if (m_webState.ctrlHintShown == 0) {
+            showMessage(m_env, this, web::CtrlHintText());
+            m_webState.ctrlHintShown = 1;
+        }
+    }
+}
+
+void DeskWindow::go()
+{
+    if (m_web->addressBox->currentText().isEmpty()) {
+        showMessage(m_env, this, web::NoUrlText());
+        return;
+    }
+    navigateThroughServer();
+}
+
+void DeskWindow::goBack()
+{
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->back();
+}
+
+void DeskWindow::goForward()
+{
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->forward();
+}
+
+void DeskWindow::stopLoading()
+{
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->stop();
+}
+
+void DeskWindow::reload()
+{
+    if (BrowserView* browser = m_web->liveBrowser())
+        browser->reload();
+}
+
+void DeskWindow::goHome()
+{
+    WebViewParts& w = *m_web;
+    if (w.modeLabel->text() == kEnabled)
+        w.modeButton->click();
+    if (!m_webState.homePage.isEmpty() && m_webState.homePage != QLatin1String("about:blank"))
+        w.addressBox->setEditText(m_webState.homePage);
+    else
+        w.addressBox->setEditText(m_services->value(QStringLiteral("Product"), QStringLiteral("Homepage")));
+    navigateThroughServer();
+}
+
+void DeskWindow::togglePageTranslation()
+{
+    QLabel* mode = m_web->modeLabel;
+    if (mode->text() == kEnabled) {
+        mode->setText(kDisabled);
+        m_webState.translatePages = 0;
+    } else if (mode->text() == kDisabled) {
+        mode->setText(kEnabled);
+        m_webState.translatePages = 1;
+    }
+}
+
+void DeskWindow::takePageServer()
+{
+    const QString text = m_web->serverBox->currentText();
+    for (int n = 1; n <= PageServerTable::Count; ++n)
+        if (text == serverItem(n))
+            m_webState.serverNo = n;
+}
+
+void DeskWindow::translatePageAgain()
+{
+    if (m_webState.lastUrl.isEmpty() || !m_web->liveBrowser()) {
+        showMessage(m_env, this, web::ReTranHintText(m_sourceLanguageBox->currentText()));
+        return;
+    }
+    m_web->addressBox->setEditText(m_web->browser->url().toString());
+    navigateThroughServer();
+}
+
+void DeskWindow::browserNavigating(const QString& url)
+{
+    m_webState.lastUrl = url;
+    setStatus(web::ConnectingText(m_web->addressBox->currentText()));
+    if (m_webState.translatePages != 1)
+        return;
+    const QString routed = m_web->servers.rerouteAddress(m_webState.serverNo, web::WebCode(m_sourceCode),
+                                                         web::WebCode(m_targetCode), url);
+    if (routed.isEmpty() || !m_web->liveBrowser())
+        return;
+    // The announced navigation goes ahead; it is replaced by stopping the
+    // browser and navigating again. The browser takes a new navigation only
+    // once it has returned from announcing the current one.
+    QPointer<QWidget> widget = m_web->browserWidget;
+    BrowserView* browser = m_web->browser;
+    QMetaObject::invokeMethod(
+        this,
+        [widget, browser, routed] {
+            if (!widget)
+                return;
+            browser->stop();
+            browser->load(browserUrl(routed));
+        },
+        Qt::QueuedConnection);
+}
+
+void DeskWindow::browserLoaded(const QString&)
+{
+    setStatus(web::DoneText());
+}
+
+void DeskWindow::browserProgress(int progress, int progressMax)
+{
+    setStatus(web::ProgressText(progress, progressMax));
+}
+
+} // namespace desk

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desk/window/PreferencesDialog.h"
+
+#include "desk/core/DeskEdition.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace desk {
+
+namespace {
+// Nine digits always fit an int, so taking a number back cannot fail.
+constexpr int kMaxDigits = 9;
+
+int numberOr(const QLineEdit* edit, int previous)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    return ok ? value : previous;
+}
+} // namespace
+
+PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Option"));
+    setWindowTitle(QStringLiteral("Option"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QFont dialogFont(QStringLiteral("Liberation Sans"));
+    dialogFont.setStyleHint(QFont::SansSerif);
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+    setFixedSize(303, 223);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setGeometry(0, 0, 303, 223);
+    // The three captions side by side, as on the designed page control.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->tabBar()->setExpanding(false);
+    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+
+    // Page 1: translation and environment.
+    QWidget* page = addPage(QStringLiteral("Translation && Environment"), 1);
+    m_multiThreadingBox = checkBox(
+        page, "CheckBox1", QStringLiteral("Multi-threading translation if passage"), QRect(16, 12, 270, 17));
+    label(page, "Label1", QStringLiteral("is larger than"), QRect(34, 36, 70, 16));
+    m_mtQuoteEdit = numberEdit(page, "Edit1", QStringLiteral("3000"), QRect(106, 33, 57, 21));
+    label(page, "Label2", QStringLiteral("words."), QRect(170, 36, 60, 16));
+    m_dragAndDropBox = checkBox(page, "CheckBox2", QStringLiteral("Drag and Drop action across source and"),
+                                QRect(16, 66, 270, 17));
+    label(page, "Label3", QStringLiteral("and destination windows enabled."), QRect(34, 84, 240, 16));
+    m_loadSettingsBox = checkBox(page, "CheckBox3", QStringLiteral("Load previous settings when launch"),
+                                 QRect(16, 112, 270, 17));
+    m_multiThreadingBox->setChecked(true);
+    m_dragAndDropBox->setChecked(true);
+    m_loadSettingsBox->setChecked(true);
+
+    // Page 2: the remote server, shown only; the time-out and update option.
+    page = addPage(QStringLiteral("Remote Server"), 2);
+    label(page, "Label6", QStringLiteral("Remote Translation Server"), QRect(16, 8, 260, 16), true);
+    m_balancedServerButton = new QRadioButton(QStringLiteral("Auto Load-Balancing (Default)"), page);
+    m_balancedServerButton->setObjectName(QStringLiteral("RB1"));
+    m_balancedServerButton->setGeometry(24, 28, 250, 17);
+    m_balancedServerButton->setChecked(true);
+    m_fixedServerButton = new QRadioButton(QStringLiteral("Use only the specified server"), page);
+    m_fixedServerButton->setObjectName(QStringLiteral("RB2"));
+    m_fixedServerButton->setGeometry(24, 48, 250, 17);
+    m_fixedServerButton->setEnabled(false);
+    label(page, "Label4", QStringLiteral("TimeOut"), QRect(24, 82, 50, 16));
+    m_timeOutEdit = numberEdit(page, "Edit2", QStringLiteral("50000"), QRect(80, 79, 81, 21));
+    label(page, "Label5", QStringLiteral("ms"), QRect(168, 82, 30, 16));
+    m_autoUpdateBox = checkBox(page, "CheckBox4", QStringLiteral("Check for new updates of Verbasto"),
+                               QRect(16, 114, 270, 17));
+    m_autoUpdateBox->setChecked(true);
+
+    // Page 3: the proxy.
+    page = addPage(QStringLiteral("Proxy"), 3);
+    label(page, "Label11", QStringLiteral("Proxy settings"), QRect(16, 4, 260, 16), true);
+    m_browserProxyBox =
+        checkBox(page, "CheckBox6", QStringLiteral("Use IE/Netscape proxy configuration (Default)"),
+                 QRect(16, 22, 280, 17));
+    m_ownProxyBox =
+        checkBox(page, "CheckBox5", QStringLiteral("Use another HTTP proxy server"), QRect(16, 40, 280, 17));
+    label(page, "Label9", QStringLiteral("Address"), QRect(20, 64, 62, 16));
+    m_proxyAddressEdit = edit(page, "Edit3", QString(), QRect(84, 61, 117, 21));
+    label(page, "Label10", QStringLiteral("Port"), QRect(208, 64, 26, 16));
+    m_proxyPortEdit = numberEdit(page, "Edit4", QStringLiteral("8080"), QRect(236, 61, 49, 21));
+    label(page, "Label12", QStringLiteral("User Name"), QRect(20, 90, 62, 16));
+    m_proxyUserEdit = edit(page, "Edit5", QString(), QRect(84, 87, 117, 21));
+    label(page, "Label13", QStringLiteral("Password"), QRect(20, 116, 62, 16));
+    m_proxyPasswordEdit = edit(page, "Edit6", QString(), QRect(84, 113, 117, 21));
+    m_proxyPasswordEdit->setEchoMode(QLineEdit::Password);
+    m_proxyPasswordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
+    m_runOnlyNotice =
+        label(page, "KeyringNotice", QStringLiteral("No keyring: the password is kept for this run only."),
+              QRect(16, 138, 280, 16));
+    m_runOnlyNotice->setVisible(false);
+    m_browserProxyBox->setChecked(true);
+    m_proxyAddressEdit->setEnabled(false);
+    m_proxyPortEdit->setEnabled(false);
+    // A change made by the program runs the handlers just as a click does.
+    connect(m_ownProxyBox, &QCheckBox::toggled, this, &PreferencesDialog::ownProxyToggled);
+    connect(m_browserProxyBox, &QCheckBox::toggled, this, &PreferencesDialog::browserProxyToggled);
+
+    m_pages->setCurrentIndex(2);
+}
+
+QWidget* PreferencesDialog::addPage(const QString& caption, int number)
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(number));
+    m_pages->addTab(page, caption);
+    auto* ok = new QPushButton(QStringLiteral("OK"), page);
+    ok->setObjectName(QStringLiteral("OKBtn%1").arg(number));
+    ok->setGeometry(64, 160, 65, 25);
+    ok->setDefault(number == 1);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    cancel->setObjectName(QStringLiteral("CancelBtn%1").arg(number));
+    cancel->setGeometry(152, 160, 65, 25);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+QCheckBox* PreferencesDialog::checkBox(QWidget* page, const char* name, const QString& text,
+                                       const QRect& geometry)
+{
+    auto* box = new QCheckBox(text, page);
+    box->setObjectName(QString::fromLatin1(name));
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QLabel* PreferencesDialog::label(QWidget* page, const char* name, const QString& text, const QRect& geometry,
+                                 bool bold)
+{
+    auto* label = new QLabel(text, page);
+    label->setObjectName(QString::fromLatin1(name));
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLineEdit* PreferencesDialog::edit(QWidget* page, const char* name, const QString& text,
+                                   const QRect& geometry)
+{
+    auto* edit = new QLineEdit(text, page);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QLineEdit* PreferencesDialog::numberEdit(QWidget* page, const char* name, const QString& text,
+                                         const QRect& geometry)
+{
+    QLineEdit* box = edit(page, name, text, geometry);
+    box->setMaxLength(kMaxDigits);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxDigits)), box));
+    return box;
+}
+
+void PreferencesDialog::setValues(const DeskSettings& values)
+{
+    m_multiThreadingBox->setChecked(values.multiThreading);
+    m_dragAndDropBox->setChecked(values.dragAndDrop);
+    m_loadSettingsBox->setChecked(values.loadSettings);
+    m_mtQuoteEdit->setText(QString::number(values.mtQuote));
+    m_timeOutEdit->setText(QString::number(values.timeOut));
+    m_autoUpdateBox->setChecked(values.autoUpdate);
+    m_ownProxyBox->setChecked(values.proxySpecified);
+    m_proxyAddressEdit->setText(values.proxyAddress);
+    m_proxyPortEdit->setText(QString::number(values.proxyPort));
+    m_proxyUserEdit->setText(values.proxyUserName);
+    m_proxyPasswordEdit->setText(values.proxyPassword);
+}
+
+DeskSettings PreferencesDialog::values(const DeskSettings& previous) const
+{
+    DeskSettings v = previous;
+    v.multiThreading = m_multiThreadingBox->isChecked();
+    v.dragAndDrop = m_dragAndDropBox->isChecked();
+    v.loadSettings = m_loadSettingsBox->isChecked();
+    v.mtQuote = numberOr(m_mtQuoteEdit, previous.mtQuote);
+    v.timeOut = numberOr(m_timeOutEdit, previous.timeOut);
+    v.autoUpdate = m_autoUpdateBox->isChecked();
+    v.proxySpecified = m_ownProxyBox->isChecked();
+    v.proxyAddress = m_proxyAddressEdit->text();
+    v.proxyPort = numberOr(m_proxyPortEdit, previous.proxyPort);
+    v.proxyUserName = m_proxyUserEdit->text();
+    v.proxyPassword = m_proxyPasswordEdit->text();
+    return v;
+}
+
+void PreferencesDialog::showPage(int page)
+{
+    m_pages->setCurrentIndex((page >= 1 && page <= 3 ? page : m_fallbackPage) - 1);
+}
+
+void PreferencesDialog::applyEdition(const DeskEdition& edition)
+{
+    m_autoUpdateBox->setText(edition.updateOptionCaption);
+    if (!edition.preferencesHaveCredentials) {
+        for (const char* name : {"Label12", "Edit5", "Label13", "Edit6"})
+            if (auto* widget = findChild<QWidget*>(QString::fromLatin1(name)))
+                widget->hide();
+        m_runOnlyNotice->hide();
+    }
+    if (!edition.preferencesKeepProxyBoxesExclusive) {
+        m_exclusiveProxyBoxes = false;
+        disconnect(m_browserProxyBox, &QCheckBox::toggled, this, &PreferencesDialog::browserProxyToggled);
+    }
+    if (edition.isWeb())
+        m_fallbackPage = 1;
+}
+
+int PreferencesDialog::currentPage() const
+{
+    return m_pages->currentIndex() + 1;
+}
+
+void PreferencesDialog::setPasswordForRunOnly(bool runOnly)
+{
+    m_runOnlyNotice->setVisible(runOnly);
+}
+
+void PreferencesDialog::ownProxyToggled()
+{
+    const bool own = m_ownProxyBox->isChecked();
+    m_proxyAddressEdit->setEnabled(own);
+    m_proxyPortEdit->setEnabled(own);
+    if (m_exclusiveProxyBoxes)
+        m_browserProxyBox->setChecked(!own);
+}
+
+void PreferencesDialog::browserProxyToggled()
+{
+    m_ownProxyBox->setChecked(!m_browserProxyBox->isChecked());
+}
+
+} // namespace desk
