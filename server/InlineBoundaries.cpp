@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/InlineBoundaries.h"
 
+#include <QChar>
+
 namespace parlomat::server {
 
 namespace {
@@ -29,6 +31,13 @@ QByteArray InlineBoundaries::separate(const QByteArray& stream)
     for (qsizetype at = stream.indexOf(kClose); at >= 0; at = stream.indexOf(kClose, at + closeLength)) {
         const qsizetype next = at + closeLength;
         if (escaped(stream, at) || !QByteArrayView(stream).sliced(next).startsWith(kOpen))
+            continue;
+        // A blank just inside either element still parts the words: no cut.
+        const qsizetype openEnd = stream.indexOf("]]", next);
+        const auto blank = [&](qsizetype i) {
+            return i >= 0 && i < stream.size() && QChar::isSpace(uchar(stream.at(i)));
+        };
+        if (openEnd < 0 || blank(at - 1) || blank(openEnd + 2))
             continue;
         out += QByteArrayView(stream).sliced(copied, next - copied);
         nuls += QByteArrayView(stream).sliced(copied, next - copied).count('\0');

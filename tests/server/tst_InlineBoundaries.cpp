@@ -24,6 +24,11 @@ void tst_InlineBoundaries::cutsWhereInlineElementsTouch_data()
     QTest::newRow("a blank between keeps them one sentence")
         << QByteArray("[[t:a:1]]The market[[/]] [[t:a:2]]Events[[/]].[]\n")
         << QByteArray("[[t:a:1]]The market[[/]] [[t:a:2]]Events[[/]].[]\n");
+    QTest::newRow("a blank inside the second element")
+        << QByteArray("[[t:s:1]]The[[/]][[t:s:2]] market[[/]]")
+        << QByteArray("[[t:s:1]]The[[/]][[t:s:2]] market[[/]]");
+    QTest::newRow("a blank at the end of the first") << QByteArray("[[t:s:1]]The [[/]][[t:s:2]]market[[/]]")
+                                                     << QByteArray("[[t:s:1]]The [[/]][[t:s:2]]market[[/]]");
     QTest::newRow("markup inside a word is no boundary") << QByteArray("[[t:b:1]]W[[/]]ord [[t:i:2]]x[[/]]")
                                                          << QByteArray("[[t:b:1]]W[[/]]ord [[t:i:2]]x[[/]]");
     QTest::newRow("escaped bracket is text")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LoopbackHttpServer.h"
+#include "RawSite.h"
 #include "ServiceClient.h"
 #include "TranslationService.h"
 
@@ -46,6 +47,8 @@ private slots:
     void answersNavigationsButNotOtherPagesRequests_data();
     void answersNavigationsButNotOtherPagesRequests();
     void translatesPagesAtOnceBeyondTheFilterBound();
+    void refusesPagesThatDoNotArriveWhole_data();
+    void refusesPagesThatDoNotArriveWhole();
 
 private:
     ServiceClient::Reply get(const QByteArray& target, const Headers& headers = {});
@@ -199,6 +202,37 @@ void tst_PageTranslation::translatesPagesAtOnceBeyondTheFilterBound()
         QCOMPARE(r.status, 200);
         QVERIFY(r.body.contains("gato"));
     }
+}
+
+void tst_PageTranslation::refusesPagesThatDoNotArriveWhole_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("cut short") << QByteArray("/cut.html") << QByteArray("cut short");
+    QTest::newRow("1 GiB packed in 1 MB") << QByteArray("/bomb.html") << QByteArray("larger than 8 MB");
+}
+
+void tst_PageTranslation::refusesPagesThatDoNotArriveWhole()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, why);
+    const QByteArray bomb = path == "/bomb.html" ? rawsite::gzipBomb(1024) : QByteArray();
+    rawsite::RawSite site([&](QTcpSocket* s, const QByteArray&) {
+        if (!bomb.isEmpty()) {
+            s->write(rawsite::head("Content-Encoding: gzip\r\nContent-Length: " +
+                                   QByteArray::number(bomb.size()) + "\r\n") +
+                     bomb);
+            return;
+        }
+        s->write(rawsite::head("Content-Length: 100000\r\n") +
+                 "<html><body><p>The black cat is in the house.</p>");
+        s->disconnectFromHost();
+    });
+    const QByteArray target = "/translate_c?sl=en&&hl=es&&u=" + site.url(path).toEncoded();
+    const ServiceClient::Reply r = m_client->get(target);
+    QCOMPARE(r.status, 502);
+    QVERIFY2(r.body.contains(why), r.body.constData());
+    QVERIFY(!r.body.contains("gato"));
 }
 
 QTEST_GUILESS_MAIN(tst_PageTranslation)
