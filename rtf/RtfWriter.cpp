@@ -32,7 +32,6 @@ constexpr qreal kTwipsPerPixel = 15.0;
 // Twips between the margins of a Letter page, which is narrower than A4:
 // what a table without widths of its own may fill.
 constexpr int kTextWidth = 9360;
-constexpr int kCellGap = 108; // \trgaph: space between a cell's border and its text
 
 int twips(qreal pixels)
 {
