@@ -152,23 +152,14 @@ void RtfParser::closeGroup()
     while (!m_fields.empty() && m_fields.back().depth >= closing)
         m_fields.pop_back();
     const bool bulletLevel = group().numbering && m_bulletLevel && !m_paraHasMark;
-    if (group().dest == Dest::LevelText && m_groups[m_groups.size() - 2].dest != Dest::LevelText &&
-        !m_listBeingDefined.isEmpty()) {
-        // The first character counts those that follow; ";" ends the text.
-        const qsizetype length = m_levelText.isEmpty() ? 0 : qMin<qsizetype>(m_levelText.at(0).unicode(), 64);
-        QString text = m_levelText.mid(1, length);
-        if (const qsizetype semicolon = text.indexOf(u';'); semicolon >= 0 && text.size() < length + 1)
-            text.truncate(semicolon);
-        for (QChar& c : text)
-            if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF)
-                c = QChar(0x2022); // a bullet of a symbol font
-        m_listBeingDefined.last().text = text;
-    }
-    const ListPart part = group().listPart;
-    const bool partEnds = part != ListPart::None && m_groups[m_groups.size() - 2].listPart != part;
+    if (group().dest == Dest::LevelText && m_groups[m_groups.size() - 2].dest != Dest::LevelText)
+        m_lists.endLevelText();
+    const RtfListDefinitions::Part part = group().listPart;
+    const bool partEnds =
+        part != RtfListDefinitions::Part::None && m_groups[m_groups.size() - 2].listPart != part;
     m_groups.pop_back();
     if (partEnds)
-        finishListPart(part);
+        m_lists.endPart(part);
     if (bulletLevel) {
         m_pendingMark = QStringLiteral("\u2022\t");
         m_pendingMarkProps = group().chr;
@@ -345,8 +336,8 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         break;
     }
 
-    if (g.listPart != ListPart::None && (kw == Kw::Ls || kw == Kw::ListId)) {
-        (kw == Kw::Ls ? m_overrideLs : m_listId) = param;
+    if (g.listPart != RtfListDefinitions::Part::None && (kw == Kw::Ls || kw == Kw::ListId)) {
+        m_lists.word(kw, param, g.listPart);
         return p;
     }
     if (applyPropertyWord(kw, hasParam, param, m_defaultFont, chr, para))
@@ -506,37 +497,18 @@ const char* RtfParser::handleWord(std::string_view word, bool hasParam, int para
         g.dest = Dest::Ignore;
         break;
     case Kw::List:
-        if (g.dest != Dest::Ignore || g.listPart != ListPart::None)
-            break;
-        g.listPart = ListPart::List;
-        m_listBeingDefined.clear();
-        m_listId = 0;
-        break;
     case Kw::ListLevel:
-        if (g.listPart != ListPart::List || m_listBeingDefined.size() >= 9)
-            break;
-        g.listPart = ListPart::Level;
-        m_listBeingDefined.append(RtfListLevel());
-        break;
     case Kw::LevelNfc:
-        if (g.listPart == ListPart::Level && !m_listBeingDefined.isEmpty())
-            m_listBeingDefined.last().numberFormat = param;
-        break;
     case Kw::LevelStartAt:
-        if (g.listPart == ListPart::Level && !m_listBeingDefined.isEmpty())
-            m_listBeingDefined.last().start = param;
+    case Kw::ListOverride:
+        if (g.dest == Dest::Ignore)
+            g.listPart = m_lists.word(kw, param, g.listPart);
         break;
     case Kw::LevelText:
-        if (g.listPart != ListPart::Level)
+        if (g.listPart != RtfListDefinitions::Part::Level)
             return skipGroup(p, end);
         g.dest = Dest::LevelText;
-        m_levelText.clear();
-        break;
-    case Kw::ListOverride:
-        if (g.dest != Dest::Ignore || g.listPart != ListPart::None)
-            break;
-        g.listPart = ListPart::Override;
-        m_listId = m_overrideLs = 0;
+        m_lists.word(kw, param, g.listPart);
         break;
 
     case Kw::CellBorder:
@@ -830,8 +802,7 @@ void RtfParser::deliver(const QString& text)
         m_run += text;
         break;
     case Dest::LevelText:
-        if (m_levelText.size() < 256)
-            m_levelText += text;
+        m_lists.addLevelText(text);
         break;
     case Dest::FieldInst:
         if (!m_fields.empty() && m_fields.back().instruction.size() < 65536)
@@ -914,40 +885,12 @@ void RtfParser::endParagraph(const RtfParaProps& para, bool cell)
     // numbering group does not.
     if (!m_pendingMark.isEmpty() && m_paraHasMark)
         placeListMark(para);
-    const RtfListLevel* level = listLevel(para);
+    const RtfListLevel* level = m_lists.level(para.listOverride, para.listLevel);
     if (cell)
         m_builder.endCell(para, level);
     else
         m_builder.endParagraph(para, level);
     endParagraphMarks();
-}
-
-const RtfListLevel* RtfParser::listLevel(const RtfParaProps& para) const
-{
-    if (para.listOverride <= 0)
-        return nullptr;
-    const auto list = m_lists.constFind(m_listOverrides.value(para.listOverride, -1));
-    if (list == m_lists.constEnd() || para.listLevel >= list->size())
-        return nullptr;
-    return &list->at(para.listLevel);
-}
-
-void RtfParser::finishListPart(ListPart part)
-{
-    switch (part) {
-    case ListPart::List:
-        if (m_listBeingDefined.size() > 0 && m_lists.size() < 4096)
-            m_lists.insert(m_listId, m_listBeingDefined);
-        m_listBeingDefined.clear();
-        break;
-    case ListPart::Override:
-        if (m_overrideLs > 0 && m_listOverrides.size() < 4096)
-            m_listOverrides.insert(m_overrideLs, m_listId);
-        break;
-    case ListPart::Level:
-    case ListPart::None:
-        break;
-    }
 }
 
 void RtfParser::endParagraphMarks()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rtf/RtfDocumentBuilder.h"
+#include "rtf/RtfListDefinitions.h"
 #include "rtf/RtfProperties.h"
 
 #include <QByteArray>
@@ -59,13 +60,6 @@ private:
         ShapeName,
         LevelText
     };
-    enum class ListPart : quint8
-    {
-        None,
-        List,    // a \list of the list table
-        Level,   // a \listlevel in it
-        Override // a \listoverride
-    };
 
     struct Group
     {
@@ -77,7 +71,7 @@ private:
         bool listMark = false;     // in \listtext or \pntext
         bool numbering = false;    // an old-style \pn group
         bool shapePicture = false; // the value of a shape's picture property
-        ListPart listPart = ListPart::None;
+        RtfListDefinitions::Part listPart = RtfListDefinitions::Part::None;
     };
     struct Font
     {
@@ -129,8 +123,6 @@ private:
     void endParagraph(const RtfParaProps& para, bool cell);
     void endParagraphMarks();
     void placeListMark(const RtfParaProps& para);
-    const RtfListLevel* listLevel(const RtfParaProps& para) const;
-    void finishListPart(ListPart part);
     QString nextNoteMark(bool endnote);
 
     Group& group() { return m_groups.back(); }
@@ -171,12 +163,7 @@ private:
     // would seem to stand outside the table).
     QString m_pendingMark;
     RtfCharProps m_pendingMarkProps;
-    QHash<int, QList<RtfListLevel>> m_lists; // by \listid
-    QHash<int, int> m_listOverrides;         // \ls to \listid
-    QList<RtfListLevel> m_listBeingDefined;
-    int m_listId = 0;            // \listid of the \list or \listoverride being read
-    int m_overrideLs = 0;        // \ls of the \listoverride being read
-    QString m_levelText;         // the \leveltext being read
+    RtfListDefinitions m_lists;
     bool m_borderTarget = false; // the last border word was a cell's or row's, not a paragraph's
     bool m_rowBorders = false;   // the current row definition draws borders
     QString m_shapeProperty;     // the name of the shape property being read

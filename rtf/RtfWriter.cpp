@@ -32,7 +32,6 @@ constexpr qreal kTwipsPerPixel = 15.0;
 // Twips between the margins of a Letter page, which is narrower than A4:
 // what a table without widths of its own may fill.
 constexpr int kTextWidth = 9360;
-constexpr int kCellGap = 108; // \trgaph: space between a cell's border and its text
 
 int twips(qreal pixels)
 {
@@ -526,12 +525,20 @@ private:
         if (!m_measure)
             return text.size() * points * 10;
         const QString family = familyOf(format);
-        QFont font(family.isEmpty() ? m_defaultFamily : family);
-        // A pixel size of twenty per point makes the advances twips.
-        font.setPixelSize(qMax(1, qRound(points * 20)));
-        font.setBold(format.fontWeight() >= QFont::DemiBold);
-        font.setItalic(format.fontItalic());
-        return QFontMetricsF(font).horizontalAdvance(text.toString());
+        const int pixels = qMax(1, qRound(points * 20));
+        const bool bold = format.fontWeight() >= QFont::DemiBold;
+        const QString key = (family.isEmpty() ? m_defaultFamily : family) + u'/' + QString::number(pixels) +
+                            (bold ? u'b' : u'-') + (format.fontItalic() ? u'i' : u'-');
+        auto it = m_metrics.find(key);
+        if (it == m_metrics.end()) {
+            QFont font(family.isEmpty() ? m_defaultFamily : family);
+            // A pixel size of twenty per point makes the advances twips.
+            font.setPixelSize(pixels);
+            font.setBold(bold);
+            font.setItalic(format.fontItalic());
+            it = m_metrics.insert(key, QFontMetricsF(font));
+        }
+        return it->horizontalAdvance(text.toString());
     }
 
     // The longest word and the longest line of the text of a cell, in twips.
@@ -696,6 +703,7 @@ private:
     QString m_defaultFamily;
     qreal m_defaultPoints = 12;
     bool m_measure = false;
+    QHash<QString, QFontMetricsF> m_metrics;
 };
 
 } // namespace
