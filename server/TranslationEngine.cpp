@@ -120,7 +120,8 @@ void TranslationEngine::enqueue(Pending job, bool admitted)
             return;
         }
     }
-    m_queuedMs[mode] += cost(mode, job.stream.size());
+    job.cost = cost(mode, job.stream.size());
+    m_queuedMs[mode] += job.cost;
     job.waiting.start();
     m_waiting[mode].push_back(std::move(job));
     scheduleDispatch();
@@ -211,7 +212,7 @@ void TranslationEngine::feed(const QString& mode, ApertiumPipeline* p)
         auto job = std::make_shared<Pending>(std::move(queue->front()));
         queue->pop_front();
         const qsizetype bytes = job->stream.size();
-        const double expected = cost(mode, bytes);
+        const double expected = job->cost;
         const qint64 handedMs = QDateTime::currentMSecsSinceEpoch();
         QPointer<TranslationEngine> self(this);
         QPointer<ApertiumPipeline> pipeline(p);
@@ -271,7 +272,7 @@ void TranslationEngine::closeIdle()
             Pending job = std::move(jobs.front());
             jobs.pop_front();
             double& queued = m_queuedMs[it.key()];
-            queued = std::max(0.0, queued - cost(it.key(), job.stream.size()));
+            queued = std::max(0.0, queued - job.cost);
             job.done({Status::Busy, {}, QStringLiteral("translation engine busy: waited too long")});
         }
     }

@@ -66,6 +66,7 @@ private:
         QByteArray stream;
         Callback done;
         QElapsedTimer waiting;
+        double cost = 0; // counted in m_queuedMs until the job is answered
     };
     struct Pace
     {
