@@ -6,6 +6,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -300,6 +301,8 @@ void tst_ConverterWindow::twoConvertersDeliverInOrder()
     QCOMPARE(second.exitCode(), 0);
     QVERIFY2(delivered[0].contains("link"), qPrintable(delivered[0]));
     QCOMPARE(delivered[1], "The second document");
+    // Nothing of the lock is left among the exchange files.
+    QCOMPARE(QDir(ExchangeFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 QTEST_MAIN(tst_ConverterWindow)
