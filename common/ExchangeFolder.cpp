@@ -52,5 +52,5 @@ QString ExchangeFilePath(const QString& fileName, QString* error)
 
 QString ExchangeLockPath(QString* error)
 {
-    return ExchangeFilePath(QStringLiteral("Result.lock"), error);
+    return ExchangeFolder(error);
 }

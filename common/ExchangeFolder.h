@@ -14,8 +14,8 @@ QString ExchangeFolder(QString* error = nullptr);
 // The full path of a file in the exchange folder; empty when there is none.
 QString ExchangeFilePath(const QString& fileName, QString* error = nullptr);
 
-// The lock file of the exchange folder ("Result.lock"). A converter holds it
-// (FileLock) from before it reads a document until its signal file is
-// written, so two conversions never share "Result.rtf": the second waits.
-// Empty when there is no exchange folder.
+// What a converter locks (FileLock) from before it reads a document until
+// its signal file is written, so two conversions never share "Result.rtf":
+// the second waits. The exchange folder itself, so no file of its own is
+// left among the exchange files. Empty when there is no exchange folder.
 QString ExchangeLockPath(QString* error = nullptr);

@@ -19,8 +19,11 @@ FileLock::~FileLock()
 bool FileLock::lock(const QString& path, int timeoutMs, QString* error)
 {
     unlock();
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray native = QFile::encodeName(path);
+    // A folder is locked as it is; a file is created when missing.
+    int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         if (error)
             *error = QStringLiteral("Cannot open the lock file %1: %2")

@@ -5,7 +5,8 @@
 
 // An advisory lock on a file (flock), held until unlock() or destruction.
 // The kernel drops it when the holder ends in any way, so a crashed holder
-// never leaves a stale lock behind. The lock file itself stays.
+// never leaves a stale lock behind. A folder can be locked too, which
+// leaves nothing behind in it; a lock file stays.
 class FileLock
 {
 public:
@@ -16,7 +17,8 @@ public:
 
     // Waits at most timeoutMs for the lock (0: one try); false, with a
     // reason in error, when it is held elsewhere that long or the file
-    // cannot be opened. The file is created private (0600) when missing.
+    // cannot be opened. path is a folder, or a file created private (0600)
+    // when missing.
     bool lock(const QString& path, int timeoutMs, QString* error = nullptr);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }

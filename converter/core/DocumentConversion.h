@@ -18,7 +18,7 @@ class ImportConverterList;
 // converter chosen by the path, the import, "Result.rtf", then the signal
 // file "Result.000" that the desk waits for.
 //
-// Conversions of one user are serialised by the exchange folder's lock
+// Conversions of one user are serialised by a lock on the exchange folder
 // (ExchangeLockPath): a converter takes it before it reads its document and
 // gives it up once its signal file is written, and, holding it, waits until
 // the previous result has been taken (the desk deletes "Result.000" when it

@@ -478,6 +478,8 @@ QString CleanHtml(const QString& html)
         // Nothing outside may be loaded from a style sheet either.
         QString styles = writer.styles;
         styles.replace(QLatin1String("@import"), QLatin1String("@ignored"), Qt::CaseInsensitive);
+        // Qt's parser may not take the sheet as raw text: no tag can start in it.
+        styles.replace(u'<', u' ');
         out += QLatin1String("<style>") + styles + QLatin1String("</style>");
     }
     out += QLatin1String("</head><body>") + writer.body + QLatin1String("</body></html>");

@@ -6,8 +6,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void missingFileTakesTheFailurePath();
     void noArgumentWritesOnlyTheSignal();
     void unwritableExchangeFolderKeepsTheStrip();
+    void failureFromTheDeskGoesIntoTheSignal();
+    void twoConvertersDeliverInOrder();
 };
 
 void tst_ConverterWindow::strip()
@@ -226,6 +230,79 @@ void tst_ConverterWindow::unwritableExchangeFolderKeepsTheStrip()
     QVERIFY(window.isFinished());
     QCOMPARE(env.prompts.shown.size(), 2);
     QVERIFY(env.prompts.shown[1].text.contains("Result.000"));
+}
+
+void tst_ConverterWindow::failureFromTheDeskGoesIntoTheSignal()
+{
+    // Started by the desk, nobody is there to answer a box: the reason goes
+    // into the signal file, where the desk reads it.
+    TestEnvironment env(withoutOffice());
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("letter.doc");
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("some Word document");
+    file.close();
+    ConverterWindow window(env.env, {doc, ConverterWindow::kFromDesk});
+    QVERIFY(env.prompts.shown.isEmpty());
+    QCOMPARE(window.exitCode(), 1);
+    const QList<QByteArray> lines = contentOf(exchangeFile("Result.000")).split('\n');
+    QCOMPARE(lines.size(), 6); // four lines, the error, and the end of the last line
+    QVERIFY(lines[0].startsWith("Parlomat\r"));
+    QVERIFY2(lines[4].startsWith("Error: No import converter is installed at position 3"), lines[4]);
+    QVERIFY(lines[4].endsWith('\r'));
+    QVERIFY(QFile::exists(exchangeFile("Result.rtf")));
+}
+
+void tst_ConverterWindow::twoConvertersDeliverInOrder()
+{
+    // The first converter is still in LibreOffice when the second, with a
+    // page it could write at once, starts half a second later: the second
+    // waits for the lock and then for the desk to take the first result.
+    const QString docx = QStringLiteral(PARLOMAT_CORPUS_DIR "/docx/pandoc__links.docx");
+    const QString program = QStringLiteral(PARLOMAT_BIN_DIR "/Converter");
+    if (QStandardPaths::findExecutable("soffice").isEmpty() || !QFile::exists(docx))
+        QSKIP("needs LibreOffice and the document corpus");
+    TestEnvironment env(QProcessEnvironment::systemEnvironment());
+    QTemporaryDir dir;
+    const QString page = dir.filePath("second.html");
+    QFile html(page);
+    QVERIFY(html.open(QIODevice::WriteOnly));
+    html.write("<p>The second document</p>");
+    html.close();
+
+    QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    system.insert("QT_QPA_PLATFORM", "offscreen");
+    system.insert("PARLOMAT_DATA_DIR", env.dataDir());
+    QProcess first, second;
+    first.setProcessEnvironment(system);
+    second.setProcessEnvironment(system);
+    first.start(program, {docx, ConverterWindow::kFromDesk});
+    QVERIFY(first.waitForStarted());
+    QTest::qWait(500);
+    second.start(program, {page, ConverterWindow::kFromDesk});
+    QVERIFY(second.waitForStarted());
+
+    // The desk's part: wait for the signal, load, then delete both files.
+    QStringList delivered;
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QTest::qWaitFor([] { return QFile::exists(exchangeFile("Result.000")); }, 120000));
+        QTest::qWait(300); // a slow desk: the next result must still wait for it
+        QTextDocument document;
+        QVERIFY(RtfReader().readFile(exchangeFile("Result.rtf"), &document));
+        delivered.append(document.toPlainText().simplified());
+        QVERIFY(!contentOf(exchangeFile("Result.000")).contains("Error:"));
+        QFile::remove(exchangeFile("Result.rtf"));
+        QFile::remove(exchangeFile("Result.000"));
+    }
+    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(delivered[0].contains("link"), qPrintable(delivered[0]));
+    QCOMPARE(delivered[1], "The second document");
+    // Nothing of the lock is left among the exchange files.
+    QCOMPARE(QDir(ExchangeFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 QTEST_MAIN(tst_ConverterWindow)

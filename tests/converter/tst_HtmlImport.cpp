@@ -97,6 +97,8 @@ private Q_SLOTS:
     void deepNestingIsReadToTheEnd();
     void encodingFromTheBytes_data();
     void encodingFromTheBytes();
+    void plainTextEncoding_data();
+    void plainTextEncoding();
     void corpusKeepsLibreOfficesWords();
 };
 
@@ -271,6 +273,48 @@ void tst_HtmlImport::encodingFromTheBytes()
     QCOMPARE(int(DetectHtmlEncoding(page).basis), basis);
     QTextDocument document;
     QCOMPARE(import(page, &document).trimmed(), text);
+}
+
+void tst_HtmlImport::plainTextEncoding_data()
+{
+    // The reading the desk and the viewer share: mark, UTF-8, then the bytes
+    // measured instead of the locale's code page.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("basis");
+    using B = TextEncoding::Basis;
+    const QString russian =
+        QString::fromUtf8("Привет, как дела? Это текст на русском языке, и он довольно длинный.");
+    const QString japanese = QString::fromUtf8("これは日本語の文章です。文字コードを自動で判別します。");
+    QTest::newRow("empty") << QByteArray() << QString() << int(B::Utf8Bytes);
+    QTest::newRow("UTF-8") << QByteArray("gr\xc3\xbc\xc3\x9f") << QString::fromUtf8("grüß")
+                           << int(B::Utf8Bytes);
+    QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf"
+                                              "abc")
+                                << "abc" << int(B::ByteOrderMark);
+    QTest::newRow("UTF-16BE mark") << QByteArray("\xfe\xff\0a\0b", 6) << "ab" << int(B::ByteOrderMark);
+    QTest::newRow("UTF-32LE mark") << QByteArray("\xff\xfe\0\0a\0\0\0", 8) << "a" << int(B::ByteOrderMark);
+    QTest::newRow("windows-1251") << QByteArray(QStringEncoder("windows-1251").encode(russian)) << russian
+                                  << int(B::Detected);
+    QTest::newRow("Shift_JIS") << QByteArray(QStringEncoder("Shift_JIS").encode(japanese)) << japanese
+                               << int(B::Detected);
+    QTest::newRow("8-bit Latin") << QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9"
+                                               "e, d\xe9j\xe0 vu")
+                                 << QString::fromUtf8("café crème brûlée, déjà vu") << int(B::Detected);
+    QTest::newRow("surrogate encoded in UTF-8 is not UTF-8")
+        << QByteArray("\xed\xa0\x80 caf\xe9") << QString() << int(B::Detected);
+}
+
+void tst_HtmlImport::plainTextEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, basis);
+    const TextEncoding encoding = DetectTextEncoding(bytes);
+    QCOMPARE(int(encoding.basis), basis);
+    if (!text.isNull())
+        QCOMPARE(DecodeDetectedText(bytes), text);
+    QVERIFY(!DecodeDetectedText(bytes).contains(QChar::ReplacementCharacter) || text.isNull());
 }
 
 void tst_HtmlImport::corpusKeepsLibreOfficesWords()

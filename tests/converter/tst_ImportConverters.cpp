@@ -3,6 +3,8 @@
 #include "common/Registry.h"
 #include "converter/import/HtmlImportConverter.h"
 #include "converter/import/ImportConverterList.h"
+#include "converter/import/NoiseText.h"
+#include "converter/import/OfficeProfile.h"
 #include "converter/import/TextImportConverter.h"
 #include "converter/import/WordImportConverter.h"
 #include "tests/support/TestEnvironment.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,6 +69,10 @@ private Q_SLOTS:
     void wordDocumentKeepsLinks();
     void wordFailuresAreReported();
     void wordConversionIsBounded();
+    void noiseRule_data();
+    void noiseRule();
+    void wordNamedNoiseIsAFailedImport();
+    void officeProfileIsKeptAndMended();
 };
 
 void tst_ImportConverters::listFromRegistry_data()
@@ -259,6 +266,104 @@ void tst_ImportConverters::wordConversionIsBounded()
     QVERIFY2(error.contains("did not finish"), qPrintable(error));
     QVERIFY(!WordImportConverter(dir.filePath("no-such-program"), 5000).import(doc, &document, &error));
     QVERIFY2(error.contains("could not be started"), qPrintable(error));
+}
+
+void tst_ImportConverters::noiseRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("noise");
+    const QString prose = QString::fromUtf8("Ein ganz gewöhnlicher Absatz mit Umlauten, Ziffern 1, 2, 3 "
+                                            "und Satzzeichen; so sieht ein Dokument aus. ");
+    QTest::newRow("prose") << prose.repeated(3) << false;
+    QTest::newRow("Chinese") << QString::fromUtf8("这是一个普通的中文段落，没有任何问题。").repeated(8)
+                             << false;
+    QTest::newRow("symbol bullets now and then")
+        << QString(QString(QChar(0xF0B7)) + u' ' + prose).repeated(3) << false;
+    QTest::newRow("control characters")
+        << (prose + QString(12, QChar(0x01)) + QString(4, QChar(0x1B))) << true;
+    QTest::newRow("replacement characters") << (prose + QString(20, QChar::ReplacementCharacter)) << true;
+    QString utf16Noise; // random bytes read as UTF-16, as LibreOffice reads them
+    QRandomGenerator random(7);
+    for (int i = 0; i < 2000; ++i)
+        utf16Noise += QChar(char16_t(random.bounded(0x10000)));
+    QTest::newRow("random bytes as UTF-16") << utf16Noise << true;
+    QTest::newRow("short noise is not judged") << QString(20, QChar(0x01)) << false;
+}
+
+void tst_ImportConverters::noiseRule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, noise);
+    QCOMPARE(LooksLikeNoise(text), noise);
+}
+
+void tst_ImportConverters::wordNamedNoiseIsAFailedImport()
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        QSKIP("needs LibreOffice");
+    TestEnvironment env;
+    QTemporaryDir dir;
+    QByteArray noise(50 * 1024, '\0');
+    QRandomGenerator random(21);
+    for (char& c : noise)
+        c = char(random.bounded(256));
+    noise[0] = 'x'; // not a ZIP, whatever the name says
+    QTextDocument document;
+    QString error;
+    QVERIFY(!WordImportConverter(soffice).import(writeFile(dir, "garbage.docx", noise), &document, &error));
+    QVERIFY2(error.contains("noise"), qPrintable(error));
+    QVERIFY(document.isEmpty());
+    // A text file sent down the Word path is still a document.
+    QVERIFY2(
+        WordImportConverter(soffice).import(
+            writeFile(dir, "notes.doc", "Plain notes, written by hand.\nSecond line.\n"), &document, &error),
+        qPrintable(error));
+    QVERIFY(document.toPlainText().contains("Second line"));
+}
+
+void tst_ImportConverters::officeProfileIsKeptAndMended()
+{
+    TestEnvironment env;
+    QString error;
+    const QString profile = OfficeProfile::folder(&error);
+    QVERIFY2(!profile.isEmpty(), qPrintable(error));
+    QVERIFY(profile.startsWith(env.dataDir()));
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(profile).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+    const QString kept = profile + "/user-settings";
+    QVERIFY(QFile(kept).open(QIODevice::WriteOnly));
+
+    // Made once: the next conversion finds it as it was.
+    QCOMPARE(OfficeProfile::folder(&error), profile);
+    QVERIFY(QFile::exists(kept));
+    // Widened by someone: narrowed again, contents kept.
+    ::chmod(QFile::encodeName(profile).constData(), 0755);
+    QCOMPARE(OfficeProfile::folder(&error), profile);
+    ::stat(QFile::encodeName(profile).constData(), &info);
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+    QVERIFY(QFile::exists(kept));
+    // Broken (a file in its place, or a link elsewhere): made anew.
+    QVERIFY(QDir(profile).removeRecursively());
+    QVERIFY(QFile(profile).open(QIODevice::WriteOnly));
+    QCOMPARE(OfficeProfile::folder(&error), profile);
+    QVERIFY(QFileInfo(profile).isDir());
+    QVERIFY(QDir(profile).removeRecursively());
+    QVERIFY(QFile::link(QDir::tempPath(), profile));
+    QCOMPARE(OfficeProfile::folder(&error), profile);
+    QVERIFY(QFileInfo(profile).isDir() && !QFileInfo(profile).isSymLink());
+
+    // A warm profile serves the next conversion.
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString docx = QStringLiteral(PARLOMAT_CORPUS_DIR "/docx/pandoc__links.docx");
+    if (soffice.isEmpty() || !QFile::exists(docx))
+        return;
+    QTextDocument document;
+    QVERIFY2(WordImportConverter(soffice).import(docx, &document, &error), qPrintable(error));
+    QVERIFY(QDir(profile).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).contains("user"));
 }
 
 QTEST_MAIN(tst_ImportConverters)
