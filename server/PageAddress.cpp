@@ -1,5 +1,7 @@
 #include "PageAddress.h"
 
+#include "common/FormUrlEncoding.h"
+
 #include "server/LanguageCodes.h"
 
 #include <QHash>
@@ -41,15 +43,9 @@ qsizetype findKey(const QByteArray& query, const QByteArray& key)
 QHash<QByteArray, QString> parameters(const QByteArray& part)
 {
     QHash<QByteArray, QString> out;
-    for (const QByteArray& item : part.split('&')) {
-        if (item.isEmpty())
-            continue;
-        const qsizetype eq = item.indexOf('=');
-        const QByteArray name = eq < 0 ? item : item.left(eq);
-        QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        value.replace('+', ' ');
+    for (const auto& [name, value] : DecodeFormFields(part)) {
         if (!out.contains(name))
-            out.insert(name, QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+            out.insert(name, QString::fromUtf8(value));
     }
     return out;
 }
