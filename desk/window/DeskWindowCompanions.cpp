@@ -111,7 +111,7 @@ void DeskWindow::startObserver()
 
 void DeskWindow::showInViewer()
 {
-    if (m_webState.mode != 0 || !m_targetPane->document()->isModified())
+    if (m_desk.webState().mode != 0 || !m_targetPane->document()->isModified())
         return;
     const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(true) : m_env.dataDir;
     const QString path = ViewerFile::path(folder);

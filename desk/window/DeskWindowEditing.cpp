@@ -318,7 +318,7 @@ void DeskWindow::printTranslation()
 
 void DeskWindow::printFromToolbar()
 {
-    if (m_webState.mode == 0)
+    if (m_desk.webState().mode == 0)
         printTranslation();
     else
         m_env.prompts->showMessage(

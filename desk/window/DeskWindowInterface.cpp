@@ -74,14 +74,14 @@ void DeskWindow::restoreInterfaceLanguage()
 {
     // A name no item takes ("Korean", the "Chinese" of a Chinese system, an
     // empty value) leaves the captions as created, with English1 ticked.
-    const int column = InterfaceLanguages::columnOfValue(m_settings.interfaceLanguage);
+    const int column = InterfaceLanguages::columnOfValue(m_desk.settings().interfaceLanguage);
     if (column >= 0)
         setInterfaceLanguage(column);
 }
 
 void DeskWindow::applyInterfaceCaptions()
 {
-    const int column = InterfaceLanguages::columnOfValue(m_settings.interfaceLanguage);
+    const int column = InterfaceLanguages::columnOfValue(m_desk.settings().interfaceLanguage);
     if (column >= 0)
         applyCaptions(*this, column);
 }
@@ -90,7 +90,7 @@ void DeskWindow::setInterfaceLanguage(int column)
 {
     if (column < 0 || column >= InterfaceLanguages::Count)
         return;
-    m_settings.interfaceLanguage = InterfaceLanguages::value(column);
+    m_desk.settings().interfaceLanguage = InterfaceLanguages::value(column);
     if (auto* item = findChild<QAction*>(InterfaceLanguages::itemName(column)))
         item->setChecked(true);
     applyCaptions(*this, column);
