@@ -4,7 +4,7 @@
 #include "desk/languages/LanguageTable.h"
 #include "desk/web/PageLanguages.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 // The list names "Server  1" ... "Server  7" (two blanks before the digit), in the list's order.
@@ -154,4 +154,4 @@ QStringList DeskController::pageServerItems()
     return items;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace desk {
+namespace parlomat::desk {
 
 // The desk's decisions, apart from its window: the settings in force, the
 // language pair, the server menu, whether a translate command goes ahead, and
@@ -104,4 +104,4 @@ private:
     PageServerTable m_servers{QStringList()};
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -34,7 +34,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kLanguageKey = QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
@@ -620,4 +620,4 @@ void DeskWindow::translate()
     Q_EMIT translationFinished(true);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

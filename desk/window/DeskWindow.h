@@ -25,7 +25,7 @@ class QToolButton;
 class PageServerTable;
 class ServicesConfig;
 
-namespace desk {
+namespace parlomat::desk {
 
 class PreferencesDialog;
 class SecretStore;
@@ -283,4 +283,4 @@ private:
     QActionGroup* m_interfaceGroup = nullptr;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

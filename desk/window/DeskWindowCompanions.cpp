@@ -26,7 +26,7 @@
 // passed over without a word, as is a help address that is not configured;
 // a companion that is there but will not start is reported.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kProduct = QStringLiteral("Product");
@@ -167,4 +167,4 @@ void DeskWindow::showAbout()
     about.exec();
 }
 
-} // namespace desk
+} // namespace parlomat::desk

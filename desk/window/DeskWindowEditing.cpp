@@ -27,7 +27,7 @@
 
 // The window's editing and document commands.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kResultFile = QStringLiteral("Result.rtf");
@@ -589,4 +589,4 @@ void DeskWindow::replaceNext()
     pane->ensureCursorVisible();
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -13,7 +13,7 @@
 // The window's interface languages: the "&Interface" menu, its eight items
 // and the restoring of the stored choice at start.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 // Each edition has its own table: the web-first one has its own title and no Tools menu.
@@ -99,4 +99,4 @@ void DeskWindow::setInterfaceLanguage(int column)
     QGuiApplication::setApplicationDisplayName(title);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

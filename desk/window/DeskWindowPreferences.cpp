@@ -11,7 +11,7 @@
 // The window's preferences dialog, the Server menu and where the proxy
 // password is kept.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 SecretStore* g_keyring = nullptr;
@@ -104,4 +104,4 @@ QString DeskWindow::keepProxyPassword()
     return QString(); // the settings file never holds the password
 }
 
-} // namespace desk
+} // namespace parlomat::desk

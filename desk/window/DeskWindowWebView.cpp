@@ -26,7 +26,7 @@
 // shown through one of the seven page-translation services. The desk keeps it
 // all hidden; the web-first edition lives in it.
 
-namespace desk {
+namespace parlomat::desk {
 
 struct WebViewParts
 {
@@ -421,4 +421,4 @@ void DeskWindow::browserProgress(int progress, int progressMax)
     setStatus(web::ProgressText(progress, progressMax));
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -11,7 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace desk {
+namespace parlomat::desk {
 
 bool PaneFile::load(const QString& path, QTextDocument* document, QString* error)
 {
@@ -67,4 +67,4 @@ bool PaneFile::saveRtf(const QTextDocument* document, const QString& path, QStri
     return RtfWriter::writeFile(document, path, error);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

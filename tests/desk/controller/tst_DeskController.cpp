@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-using desk::DeskController;
-using desk::DeskEdition;
+using parlomat::desk::DeskController;
+using parlomat::desk::DeskEdition;
 
 // The desk's decisions, without a window: this test links no widget library.
 class tst_DeskController : public QObject

@@ -5,8 +5,8 @@
 
 #include <QTest>
 
-using desk::DeskEdition;
-using desk::DeskSettings;
+using parlomat::desk::DeskEdition;
+using parlomat::desk::DeskSettings;
 
 // The one place the settings file's keys are written: what each edition
 // reads and writes, and what a first start gets.
