@@ -22,9 +22,9 @@ int main(int argc, char* argv[])
     // The browser engine of the web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(desk::DeskEdition::desk().title);
+    QApplication::setApplicationName(parlomat::desk::DeskEdition::desk().title);
     SystemEnvironment system;
-    desk::DeskWindow window(system.env);
+    parlomat::desk::DeskWindow window(system.env);
     window.show();
     return app.exec();
 }

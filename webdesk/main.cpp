@@ -9,10 +9,10 @@ int main(int argc, char* argv[])
     // The browser engine shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const desk::DeskEdition& edition = desk::DeskEdition::web();
+    const parlomat::desk::DeskEdition& edition = parlomat::desk::DeskEdition::web();
     QApplication::setApplicationName(edition.title);
     SystemEnvironment system;
-    desk::DeskWindow window(edition, system.env);
+    parlomat::desk::DeskWindow window(edition, system.env);
     window.show();
     return app.exec();
 }

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace desk {
+namespace parlomat::desk {
 
 ConversionWait::Result ConversionWait::run() const
 {
@@ -24,4 +24,4 @@ ConversionWait::Result ConversionWait::run() const
     }
 }
 
-} // namespace desk
+} // namespace parlomat::desk

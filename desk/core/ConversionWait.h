@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk {
+namespace parlomat::desk {
 
 // Waits for the converter's signal file. The window goes on painting and
 // handling timers, but user input is held back until the wait is over, so no
@@ -32,4 +32,4 @@ private:
     int m_timeoutMs;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

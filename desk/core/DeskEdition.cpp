@@ -3,7 +3,7 @@
 
 #include "common/Version.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 const DeskEdition& DeskEdition::desk()
 {
@@ -57,4 +57,4 @@ const DeskEdition& DeskEdition::web()
     return edition;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace desk {
+namespace parlomat::desk {
 
 // What sets the two editions built from the desk window apart: the desk
 // (Parlodesk) and the web-first edition (Parlonet). The window asks this one
@@ -58,4 +58,4 @@ struct DeskEdition
     static const DeskEdition& web();
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -4,7 +4,7 @@
 #include "common/IniFile.h"
 #include "desk/core/DeskEdition.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
@@ -80,4 +80,4 @@ void DeskSettings::save(IniFile& ini, const DeskEdition& edition) const
         ini.writeInteger(kOptions, QStringLiteral("Server"), serverChoice);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -5,7 +5,7 @@
 
 class IniFile;
 
-namespace desk {
+namespace parlomat::desk {
 
 struct DeskEdition;
 
@@ -49,4 +49,4 @@ struct DeskSettings
     void save(IniFile& ini, const DeskEdition& edition) const;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 constexpr int kOpenWord = 3;
@@ -40,4 +40,4 @@ QString WithDefaultSuffix(const QString& path, int saveFilterIndex)
     return path + (saveFilterIndex == kSaveRtf ? QLatin1String(".rtf") : QLatin1String(".txt"));
 }
 
-} // namespace desk
+} // namespace parlomat::desk

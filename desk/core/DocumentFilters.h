@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace desk {
+namespace parlomat::desk {
 
 // The file types of the desk's open and save dialogs, in the order whose
 // 1-based position is the dialog's filter index.
@@ -26,4 +26,4 @@ bool SavesAsRtf(int saveFilterIndex, const QString& path);
 // (".rtf" for rich text, ".txt" otherwise).
 QString WithDefaultSuffix(const QString& path, int saveFilterIndex);
 
-} // namespace desk
+} // namespace parlomat::desk

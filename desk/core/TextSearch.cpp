@@ -1,6 +1,6 @@
 #include "desk/core/TextSearch.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 bool isWordCharacter(QChar c)
@@ -27,4 +27,4 @@ qsizetype FindForward(const QString& text, const QString& what, qsizetype from,
     return -1;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk {
+namespace parlomat::desk {
 
 // Forward search in a pane's plain text, whose positions are the pane's
 // character positions.
@@ -18,4 +18,4 @@ struct TextSearchOptions
 qsizetype FindForward(const QString& text, const QString& what, qsizetype from,
                       const TextSearchOptions& options);
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 
@@ -98,4 +98,4 @@ SecretStore::Result KeychainSecretStore::write(const QString& key, const QString
     return Result::Unavailable;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -2,7 +2,7 @@
 
 #include "desk/secrets/SecretStore.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 // The system keyring (Secret Service or KWallet) through QtKeychain. Its jobs
 // answer asynchronously; each call runs a local event loop until the answer
@@ -25,4 +25,4 @@ private:
     QString m_error;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

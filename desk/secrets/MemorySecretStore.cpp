@@ -1,6 +1,6 @@
 #include "desk/secrets/MemorySecretStore.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 SecretStore::Result MemorySecretStore::read(const QString& key, QString* secret)
 {
@@ -31,4 +31,4 @@ QString MemorySecretStore::errorString() const
     return m_available ? QString() : QStringLiteral("The store is switched off.");
 }
 
-} // namespace desk
+} // namespace parlomat::desk

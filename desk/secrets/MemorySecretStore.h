@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-namespace desk {
+namespace parlomat::desk {
 
 // Secrets in the process's memory: the stand-in for the keyring in tests, which
 // can also play a keyring that does not answer.
@@ -26,4 +26,4 @@ private:
     int m_writes = 0;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

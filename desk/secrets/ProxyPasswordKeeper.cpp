@@ -1,6 +1,6 @@
 #include "desk/secrets/ProxyPasswordKeeper.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kKey = QString::fromLatin1(ProxyPasswordKeeper::Key);
@@ -51,4 +51,4 @@ bool ProxyPasswordKeeper::save(const QString& password)
     return false;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

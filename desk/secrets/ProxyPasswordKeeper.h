@@ -2,7 +2,7 @@
 
 #include "desk/secrets/SecretStore.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 // Keeps the desk's proxy password in the keyring and never in the settings
 // file. A password that an older settings file still holds is taken once and
@@ -32,4 +32,4 @@ private:
     QString m_loaded;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk {
+namespace parlomat::desk {
 
 // A place for secrets that must not sit in a settings file: the system keyring
 // in the programs, an in-memory store in tests. Calls return when the store has
@@ -26,4 +26,4 @@ public:
     virtual QString errorString() const = 0;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -6,7 +6,7 @@
 #include "desk/secrets/KeychainSecretStore.h"
 #endif
 
-namespace desk {
+namespace parlomat::desk {
 
 std::unique_ptr<SecretStore> SystemSecretStore(const QString& service)
 {
@@ -21,4 +21,4 @@ std::unique_ptr<SecretStore> SystemSecretStore(const QString& service)
     return none;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace desk {
+namespace parlomat::desk {
 
 // The system keyring for one service name. Setting PARLOMAT_KEYRING=off in the
 // environment gives a store that never answers instead, for machines where the
@@ -12,4 +12,4 @@ namespace desk {
 // too long.
 std::unique_ptr<SecretStore> SystemSecretStore(const QString& service);
 
-} // namespace desk
+} // namespace parlomat::desk

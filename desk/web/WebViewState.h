@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace desk {
+namespace parlomat::desk {
 
 // What the web view remembers between commands.
 struct WebViewState
@@ -24,4 +24,4 @@ struct WebViewState
     int ctrlHintShown = 0;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -3,7 +3,7 @@
 
 #include "desk/webview/WebPage.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 WebEngineBrowser::WebEngineBrowser(QWidget* parent, BrowserView::Events events)
     : QWebEngineView(parent), m_events(std::move(events))
@@ -32,4 +32,4 @@ BrowserView* WebEngineBrowserFactory::create(QWidget* parent, const QString& obj
     return browser;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

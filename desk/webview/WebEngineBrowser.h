@@ -5,7 +5,7 @@
 
 #include <QWebEngineView>
 
-namespace desk {
+namespace parlomat::desk {
 
 // The web view's browser on Qt WebEngine.
 class WebEngineBrowser : public QWebEngineView, public BrowserView
@@ -31,9 +31,9 @@ class WebEngineBrowserFactory : public QObject, public BrowserViewFactory
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID ParlomatBrowserViewFactory_iid)
-    Q_INTERFACES(desk::BrowserViewFactory)
+    Q_INTERFACES(parlomat::desk::BrowserViewFactory)
 public:
     BrowserView* create(QWidget* parent, const QString& objectName, BrowserView::Events events) override;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/webview/WebPage.h"
 
-namespace desk {
+namespace parlomat::desk {
 
 WebPage::WebPage(QObject* parent) : QWebEnginePage(parent) {}
 
@@ -15,4 +15,4 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     return true;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -3,7 +3,7 @@
 
 #include <QWebEnginePage>
 
-namespace desk {
+namespace parlomat::desk {
 
 // The web view's page. Every navigation it is about to start, frames
 // included, is announced (a server's redirect is part of the navigation it
@@ -22,4 +22,4 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 // The product picture: a sheet of paper with a speech bubble, drawn here so the
@@ -185,4 +185,4 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -8,7 +8,7 @@ class Launcher;
 class QLabel;
 class QPushButton;
 
-namespace desk {
+namespace parlomat::desk {
 
 // The About dialog: product name and picture, tag line, version and the
 // support line, which turns into an invitation while the mouse is over it and
@@ -53,4 +53,4 @@ private:
     QLabel* m_supportLabel = nullptr;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

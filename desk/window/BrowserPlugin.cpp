@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 struct State
@@ -83,4 +83,4 @@ QString BrowserPlugin::errorString()
     return state().error;
 }
 
-} // namespace desk
+} // namespace parlomat::desk

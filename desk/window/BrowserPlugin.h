@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace desk {
+namespace parlomat::desk {
 
 class BrowserViewFactory;
 
@@ -24,4 +24,4 @@ public:
     static QString fileName();
 };
 
-} // namespace desk
+} // namespace parlomat::desk

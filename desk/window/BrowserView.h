@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace desk {
+namespace parlomat::desk {
 
 // The web view's browser as the window sees it. The browser engine is large
 // (it maps a whole Chromium), so it lives in a plugin that is loaded when the
@@ -47,7 +47,7 @@ public:
     virtual BrowserView* create(QWidget* parent, const QString& objectName, BrowserView::Events events) = 0;
 };
 
-} // namespace desk
+} // namespace parlomat::desk
 
 #define ParlomatBrowserViewFactory_iid "org.parlomat.desk.BrowserViewFactory/1"
-Q_DECLARE_INTERFACE(desk::BrowserViewFactory, ParlomatBrowserViewFactory_iid)
+Q_DECLARE_INTERFACE(parlomat::desk::BrowserViewFactory, ParlomatBrowserViewFactory_iid)

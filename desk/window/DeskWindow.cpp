@@ -34,7 +34,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kLanguageKey = QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
@@ -60,6 +60,7 @@ DeskWindow::DeskWindow(const DeskEdition& edition, const Environment& env, QWidg
 void DeskWindow::construct()
 {
     setObjectName(QStringLiteral("frmMain"));
+    m_desk = DeskController(*m_edition);
     m_services = std::make_unique<ServicesConfig>(m_env.programDir, m_env.dataDir);
     createControls();
     createMenus();
@@ -368,7 +369,7 @@ int DeskWindow::pointSizeOf(const QFont& font) const
 void DeskWindow::initialise()
 {
     // The interface language the system's language selects.
-    m_settings.interfaceLanguage = QStringLiteral("English");
+    m_desk.settings().interfaceLanguage = QStringLiteral("English");
     QString systemLanguage;
     if (m_env.registry && m_env.registry->keyExists(Registry::LocalMachine, kLanguageKey)) {
         systemLanguage =
@@ -386,9 +387,9 @@ void DeskWindow::initialise()
             m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
                 .value_or(QString());
     const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
-                                        ? m_settings.interfaceLanguage
+                                        ? m_desk.settings().interfaceLanguage
                                         : InterfaceLanguageForIds(systemLanguage, secondLanguage);
-    m_settings.interfaceLanguage = derivedLanguage;
+    m_desk.settings().interfaceLanguage = derivedLanguage;
 
     initWebViewState();
     if (m_edition->runsServerMenuHandlers)
@@ -414,27 +415,27 @@ void DeskWindow::initialise()
         m_env.prompts->showError(
             this, QStringLiteral("The settings file %1 could not be read (%2); defaults are used.")
                       .arg(settingsPath(), ini.errorString()));
-    m_settings = DeskSettings::load(ini, *m_edition, derivedLanguage);
+    m_desk.settings() = DeskSettings::load(ini, *m_edition, derivedLanguage);
     if (m_edition->proxyCredentialsInSettings)
-        m_settings.proxyPassword = loadProxyPassword(m_settings.proxyPassword);
+        m_desk.settings().proxyPassword = loadProxyPassword(m_desk.settings().proxyPassword);
 
-    if (!m_settings.proxySpecified) {
+    if (!m_desk.settings().proxySpecified) {
         const BrowserProxyImport imported = BrowserProxyImport::fromBrowser(proxyEnable, proxyServer);
         if (imported.imported) {
-            m_settings.proxySpecified = true;
-            m_settings.proxyAddress = imported.address;
-            m_settings.proxyPort = imported.port;
+            m_desk.settings().proxySpecified = true;
+            m_desk.settings().proxyAddress = imported.address;
+            m_desk.settings().proxyPort = imported.port;
         }
     }
 
     // The server menu always starts on its first item, whatever was stored.
-    m_settings.serverChoice = 1;
+    m_desk.settings().serverChoice = 1;
     if (m_edition->runsServerMenuHandlers)
         chooseServer(1);
 
-    if (m_settings.loadSettings) {
-        const QFont src = paneFont(m_settings.sourceFontFamily, m_settings.sourceFontPoints);
-        const QFont dst = paneFont(m_settings.targetFontFamily, m_settings.targetFontPoints);
+    if (m_desk.settings().loadSettings) {
+        const QFont src = paneFont(m_desk.settings().sourceFontFamily, m_desk.settings().sourceFontPoints);
+        const QFont dst = paneFont(m_desk.settings().targetFontFamily, m_desk.settings().targetFontPoints);
         m_sourcePane->setFont(src);
         m_sourcePane->document()->setDefaultFont(src);
         m_targetPane->setFont(dst);
@@ -442,9 +443,9 @@ void DeskWindow::initialise()
     }
 
     // The lists are restored by name.
-    m_sourceLanguageBox->setCurrentIndex(LanguageTable::indexOfNameOr(m_settings.sourceLanguage, 0));
+    m_sourceLanguageBox->setCurrentIndex(m_desk.sourceStartIndex());
     takeSourceLanguage();
-    m_targetLanguageBox->setCurrentIndex(LanguageTable::indexOfNameOr(m_settings.targetLanguage, 1));
+    m_targetLanguageBox->setCurrentIndex(m_desk.targetStartIndex());
     takeTargetLanguage();
 
     setStatus(QStringLiteral("Ready."));
@@ -461,7 +462,7 @@ void DeskWindow::initialise()
 
 int DeskWindow::requestTimeOutMs() const
 {
-    return m_settings.timeOut > 0 ? m_settings.timeOut : m_services->timeOutMs();
+    return m_desk.requestTimeOutMs(m_services->timeOutMs());
 }
 
 void DeskWindow::saveSettings()
@@ -469,7 +470,7 @@ void DeskWindow::saveSettings()
     if (m_closed)
         return;
     m_closed = true;
-    DeskSettings kept = m_settings;
+    DeskSettings kept = m_desk.settings();
     kept.sourceFontFamily = m_sourcePane->font().family();
     kept.targetFontFamily = m_targetPane->font().family();
     kept.sourceFontPoints = pointSizeOf(m_sourcePane->font());
@@ -492,7 +493,7 @@ void DeskWindow::closeEvent(QCloseEvent* event)
 
 void DeskWindow::layOutPanes()
 {
-    if (m_webState.mode != 0)
+    if (m_desk.webState().mode != 0)
         return layOutWebView();
     if (!m_sourcePane)
         return;
@@ -519,16 +520,12 @@ void DeskWindow::changeEvent(QEvent* event)
 
 void DeskWindow::takeSourceLanguage()
 {
-    m_settings.sourceLanguage = m_sourceLanguageBox->currentText();
-    if (LanguageTable::isValidPosition(m_sourceLanguageBox->currentIndex()))
-        m_sourceCode = LanguageTable::code(m_sourceLanguageBox->currentIndex());
+    m_desk.takeSourceLanguage(m_sourceLanguageBox->currentIndex(), m_sourceLanguageBox->currentText());
 }
 
 void DeskWindow::takeTargetLanguage()
 {
-    m_settings.targetLanguage = m_targetLanguageBox->currentText();
-    if (LanguageTable::isValidPosition(m_targetLanguageBox->currentIndex()))
-        m_targetCode = LanguageTable::code(m_targetLanguageBox->currentIndex());
+    m_desk.takeTargetLanguage(m_targetLanguageBox->currentIndex(), m_targetLanguageBox->currentText());
 }
 
 void DeskWindow::swapLanguages()
@@ -546,7 +543,7 @@ void DeskWindow::chooseServer(int choice)
     for (QAction* item : m_serverGroup->actions())
         if (item->data().toInt() == choice)
             item->setChecked(true);
-    m_settings.serverChoice = choice;
+    m_desk.chooseServer(choice);
 }
 
 void DeskWindow::appendTarget(const QString& line)
@@ -568,24 +565,25 @@ void DeskWindow::appendTarget(const QString& line)
 
 void DeskWindow::translate()
 {
-    if (!m_edition->translatesText) {
+    switch (m_desk.translateStep(m_sourcePane->document()->isModified())) {
+    case DeskController::TranslateStep::FocusTarget:
         // The web-first edition has no text translation: the button only leads to the target pane.
         m_targetPane->setFocus();
         return;
-    }
-    if (m_translating)
-        return; // one command at a time; the second click is ignored
-    if (!m_sourcePane->document()->isModified()) {
+    case DeskController::TranslateStep::Ignore:
+        return;
+    case DeskController::TranslateStep::NothingToTranslate:
         m_env.prompts->showMessage(this, QStringLiteral("Nothing to translate."));
         return;
-    }
-    if (m_settings.sourceLanguage == m_settings.targetLanguage) {
+    case DeskController::TranslateStep::SameLanguages:
         m_env.prompts->message(this, QMessageBox::Critical, QStringLiteral("Error"),
                                QStringLiteral("Source Language and Destination Language are the same"),
                                QMessageBox::Ok);
         return;
+    case DeskController::TranslateStep::Translate:
+        break;
     }
-    m_translating = true;
+    m_desk.setTranslating(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_env.launcher)
         EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
@@ -594,19 +592,11 @@ void DeskWindow::translate()
 
     const TranslationForm form = TranslationForm(*m_services);
     ChunkedTranslation::Hooks hooks;
-    hooks.codes = [this] { return qMakePair(m_sourceCode, m_targetCode); };
+    hooks.codes = [this] { return qMakePair(m_desk.sourceCode(), m_desk.targetCode()); };
     hooks.languageNames = [this] {
         return qMakePair(m_sourceLanguageBox->currentText(), m_targetLanguageBox->currentText());
     };
-    hooks.proxy = [this] {
-        ProxySettings proxy;
-        proxy.specified = m_settings.proxySpecified;
-        proxy.address = m_settings.proxyAddress;
-        proxy.port = m_settings.proxyPort;
-        proxy.userName = m_settings.proxyUserName;
-        proxy.password = m_settings.proxyPassword;
-        return proxy;
-    };
+    hooks.proxy = [this] { return m_desk.proxy(); };
     hooks.status = [this](const QString& text) { setStatus(text); };
     hooks.append = [this](const QString& line) { appendTarget(line); };
     hooks.pump = [] { QCoreApplication::processEvents(); };
@@ -615,7 +605,7 @@ void DeskWindow::translate()
     const ChunkedTranslation::Outcome outcome = command.run(text);
 
     QApplication::restoreOverrideCursor();
-    m_translating = false;
+    m_desk.setTranslating(false);
     if (!outcome.ok) {
         m_env.prompts->showError(this, outcome.errorText);
         Q_EMIT translationFinished(false);
@@ -630,4 +620,4 @@ void DeskWindow::translate()
     Q_EMIT translationFinished(true);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

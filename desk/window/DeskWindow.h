@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Environment.h"
+#include "desk/controller/DeskController.h"
 #include "desk/core/DeskEdition.h"
 #include "desk/core/DeskSettings.h"
 #include "desk/translation/TranslationEndpoint.h"
@@ -24,7 +25,7 @@ class QToolButton;
 class PageServerTable;
 class ServicesConfig;
 
-namespace desk {
+namespace parlomat::desk {
 
 class PreferencesDialog;
 class SecretStore;
@@ -50,15 +51,17 @@ public:
     ~DeskWindow() override;
 
     // The settings in force; written back to the settings file at close.
-    DeskSettings& settings() { return m_settings; }
-    const DeskSettings& settings() const { return m_settings; }
+    DeskSettings& settings() { return m_desk.settings(); }
+    const DeskSettings& settings() const { return m_desk.settings(); }
+    // The decisions behind the controls.
+    DeskController& controller() { return m_desk; }
     // The codes of the chosen languages ("FR", "ZH-TW").
-    QString sourceLanguageCode() const { return m_sourceCode; }
-    QString targetLanguageCode() const { return m_targetCode; }
+    QString sourceLanguageCode() const { return m_desk.sourceCode(); }
+    QString targetLanguageCode() const { return m_desk.targetCode(); }
 
     QString settingsPath() const;
     QString statusText() const;
-    bool isTranslating() const { return m_translating; }
+    bool isTranslating() const { return m_desk.isTranslating(); }
     TranslationEndpoint* endpoint() const { return m_endpoint.get(); }
 
 public Q_SLOTS:
@@ -163,8 +166,8 @@ public Q_SLOTS:
     void browserProgress(int progress, int progressMax);
 
 public:
-    WebViewState& webState() { return m_webState; }
-    const WebViewState& webState() const { return m_webState; }
+    WebViewState& webState() { return m_desk.webState(); }
+    const WebViewState& webState() const { return m_desk.webState(); }
     // The seven page-translation services as configured.
     const PageServerTable& pageServers() const;
 
@@ -176,7 +179,6 @@ private:
     bool createBrowser();
     void closeBrowser();
     std::shared_ptr<WebViewParts> m_web;
-    WebViewState m_webState;
 
 public Q_SLOTS:
 
@@ -266,10 +268,7 @@ private:
     Environment m_env;
     std::unique_ptr<ServicesConfig> m_services;
     std::unique_ptr<TranslationEndpoint> m_endpoint;
-    DeskSettings m_settings;
-    QString m_sourceCode;
-    QString m_targetCode;
-    bool m_translating = false;
+    DeskController m_desk;
     bool m_closed = false;
 
     QFrame* m_toolbarPanel = nullptr;
@@ -284,4 +283,4 @@ private:
     QActionGroup* m_interfaceGroup = nullptr;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -26,7 +26,7 @@
 // passed over without a word, as is a help address that is not configured;
 // a companion that is there but will not start is reported.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kProduct = QStringLiteral("Product");
@@ -111,7 +111,7 @@ void DeskWindow::startObserver()
 
 void DeskWindow::showInViewer()
 {
-    if (m_webState.mode != 0 || !m_targetPane->document()->isModified())
+    if (m_desk.webState().mode != 0 || !m_targetPane->document()->isModified())
         return;
     const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(true) : m_env.dataDir;
     const QString path = ViewerFile::path(folder);
@@ -167,4 +167,4 @@ void DeskWindow::showAbout()
     about.exec();
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -27,7 +27,7 @@
 
 // The window's editing and document commands.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 const QString kResultFile = QStringLiteral("Result.rtf");
@@ -318,7 +318,7 @@ void DeskWindow::printTranslation()
 
 void DeskWindow::printFromToolbar()
 {
-    if (m_webState.mode == 0)
+    if (m_desk.webState().mode == 0)
         printTranslation();
     else
         m_env.prompts->showMessage(
@@ -589,4 +589,4 @@ void DeskWindow::replaceNext()
     pane->ensureCursorVisible();
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -13,7 +13,7 @@
 // The window's interface languages: the "&Interface" menu, its eight items
 // and the restoring of the stored choice at start.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 // Each edition has its own table: the web-first one has its own title and no Tools menu.
@@ -74,14 +74,14 @@ void DeskWindow::restoreInterfaceLanguage()
 {
     // A name no item takes ("Korean", the "Chinese" of a Chinese system, an
     // empty value) leaves the captions as created, with English1 ticked.
-    const int column = InterfaceLanguages::columnOfValue(m_settings.interfaceLanguage);
+    const int column = InterfaceLanguages::columnOfValue(m_desk.settings().interfaceLanguage);
     if (column >= 0)
         setInterfaceLanguage(column);
 }
 
 void DeskWindow::applyInterfaceCaptions()
 {
-    const int column = InterfaceLanguages::columnOfValue(m_settings.interfaceLanguage);
+    const int column = InterfaceLanguages::columnOfValue(m_desk.settings().interfaceLanguage);
     if (column >= 0)
         applyCaptions(*this, column);
 }
@@ -90,7 +90,7 @@ void DeskWindow::setInterfaceLanguage(int column)
 {
     if (column < 0 || column >= InterfaceLanguages::Count)
         return;
-    m_settings.interfaceLanguage = InterfaceLanguages::value(column);
+    m_desk.settings().interfaceLanguage = InterfaceLanguages::value(column);
     if (auto* item = findChild<QAction*>(InterfaceLanguages::itemName(column)))
         item->setChecked(true);
     applyCaptions(*this, column);
@@ -99,4 +99,4 @@ void DeskWindow::setInterfaceLanguage(int column)
     QGuiApplication::setApplicationDisplayName(title);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

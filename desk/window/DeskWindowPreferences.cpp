@@ -11,7 +11,7 @@
 // The window's preferences dialog, the Server menu and where the proxy
 // password is kept.
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 SecretStore* g_keyring = nullptr;
@@ -70,18 +70,18 @@ void DeskWindow::showPreferences(int page)
 {
     PreferencesDialog dialog(this);
     dialog.applyEdition(*m_edition);
-    dialog.setValues(m_settings);
+    dialog.setValues(m_desk.settings());
     dialog.setPasswordForRunOnly(!proxyPasswordKept() && m_edition->preferencesHaveCredentials);
     dialog.showPage(page);
     if (runPreferences(dialog) != QDialog::Accepted)
         return;
-    const DeskSettings taken = dialog.values(m_settings);
-    const QString userName = m_settings.proxyUserName;
-    const QString password = m_settings.proxyPassword;
-    m_settings = taken;
+    const DeskSettings taken = dialog.values(m_desk.settings());
+    const QString userName = m_desk.settings().proxyUserName;
+    const QString password = m_desk.settings().proxyPassword;
+    m_desk.settings() = taken;
     if (!m_edition->preferencesHaveCredentials) {
-        m_settings.proxyUserName = userName;
-        m_settings.proxyPassword = password;
+        m_desk.settings().proxyUserName = userName;
+        m_desk.settings().proxyPassword = password;
     }
 }
 
@@ -100,8 +100,8 @@ QString DeskWindow::keepProxyPassword()
 {
     if (!m_proxyPassword)
         m_proxyPassword = std::make_shared<ProxyPasswordKeeper>(keyring(), runMemory());
-    m_proxyPassword->save(m_settings.proxyPassword);
+    m_proxyPassword->save(m_desk.settings().proxyPassword);
     return QString(); // the settings file never holds the password
 }
 
-} // namespace desk
+} // namespace parlomat::desk

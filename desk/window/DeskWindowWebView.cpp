@@ -26,11 +26,10 @@
 // shown through one of the seven page-translation services. The desk keeps it
 // all hidden; the web-first edition lives in it.
 
-namespace desk {
+namespace parlomat::desk {
 
 struct WebViewParts
 {
-    PageServerTable servers{QStringList()};
     QComboBox* addressBox = nullptr;
     QLabel* addressLabel = nullptr;
     QLabel* modeLabel = nullptr;
@@ -49,8 +48,8 @@ namespace {
 
 const QString kBrowserMain = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\Main");
 const QString kTypedUrls = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\TypedURLs");
-const QString kEnabled = QStringLiteral("Enabled");
-const QString kDisabled = QStringLiteral("Disabled");
+const QString kEnabled = QLatin1String(DeskController::EnabledCaption);
+const QString kDisabled = QLatin1String(DeskController::DisabledCaption);
 
 // The browser buttons and the toolbar button each one stands in for.
 struct BrowserButton
@@ -71,13 +70,6 @@ const BrowserButton kBrowserButtons[] = {
     {"HomeBtn", "Home", "go-home", "H", "FontBtn", &DeskWindow::goHome},
     {"ObBtn", "Observe", "system-search", "O", "SpeedButton1", &DeskWindow::startObserver},
 };
-
-// The list names "Server  1" ... "Server  7" (two blanks before the digit), in the selector's order.
-const int kServerOrder[] = {5, 4, 6, 7, 3, 1, 2};
-QString serverItem(int n)
-{
-    return QStringLiteral("Server  ") + QString::number(n);
-}
 
 // An address the user typed may lack its scheme ("example.com"); the browser
 // is given what a browser's address bar would make of it.
@@ -145,8 +137,7 @@ void DeskWindow::setUpWebView()
 
     w.serverBox = new QComboBox(client);
     w.serverBox->setObjectName(QStringLiteral("CBServer"));
-    for (int n : kServerOrder)
-        w.serverBox->addItem(serverItem(n));
+    w.serverBox->addItems(DeskController::pageServerItems());
     w.serverBox->setCurrentIndex(0);
     w.serverBox->setGeometry(522, 55, 72, 22);
     w.serverBox->hide();
@@ -184,14 +175,7 @@ void DeskWindow::webHelpButtonPressed()
 
 void DeskWindow::initWebViewState()
 {
-    m_web->servers = PageServerTable::fromConfig(*m_services);
-    m_webState.mode = 0;
-    m_webState.serverNo = 5;
-    m_webState.translatePages = 1;
-    m_webState.lastUrl.clear();
-    m_webState.homePage.clear();
-    m_webState.addressCount = 0;
-    m_webState.ctrlHintShown = 0;
+    m_desk.resetWebView(PageServerTable::fromConfig(*m_services));
 }
 
 bool DeskWindow::createBrowser()
@@ -226,7 +210,7 @@ void DeskWindow::closeBrowser()
 
 void DeskWindow::layOutWebView()
 {
-    m_webState.mode = 1;
+    m_desk.webState().mode = 1;
     m_sourcePane->hide();
     m_targetPane->hide();
     m_web->addressBox->show();
@@ -265,21 +249,22 @@ void DeskWindow::enterWebView()
     w.serverBox->show();
 
     if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kBrowserMain))
-        m_webState.homePage =
+        m_desk.webState().homePage =
             m_env.registry->value(Registry::CurrentUser, kBrowserMain, QStringLiteral("Start Page"))
                 .value_or(QString());
-    if (m_webState.addressCount == 0) {
+    if (m_desk.webState().addressCount == 0) {
         QStringList typed;
         if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kTypedUrls)) {
             for (;;) {
-                const QString address = m_env.registry
-                                            ->value(Registry::CurrentUser, kTypedUrls,
-                                                    QStringLiteral("url%1").arg(m_webState.addressCount + 1))
-                                            .value_or(QString());
+                const QString address =
+                    m_env.registry
+                        ->value(Registry::CurrentUser, kTypedUrls,
+                                QStringLiteral("url%1").arg(m_desk.webState().addressCount + 1))
+                        .value_or(QString());
                 if (address.isEmpty())
                     break;
                 typed << address;
-                ++m_webState.addressCount;
+                ++m_desk.webState().addressCount;
             }
         }
         const QString text = w.addressBox->currentText();
@@ -291,7 +276,7 @@ void DeskWindow::enterWebView()
 
 const PageServerTable& DeskWindow::pageServers() const
 {
-    return m_web->servers;
+    return m_desk.pageServers();
 }
 
 void DeskWindow::navigateBrowser(const QString& address)
@@ -303,25 +288,14 @@ void DeskWindow::navigateBrowser(const QString& address)
 void DeskWindow::navigateThroughServer()
 {
     WebViewParts& w = *m_web;
-    if (m_edition->forcesServer5)
-        m_webState.serverNo = 5;
-    PageNavigation::Request request;
-    request.webFirst = m_edition->forcesServer5;
-    request.sourceCode = m_sourceCode;
-    request.targetCode = m_targetCode;
-    request.translatePages = m_webState.translatePages != 0;
-    request.server = m_webState.serverNo;
-    request.source = web::WebCode(m_sourceCode);
-    request.target = web::WebCode(m_targetCode);
-    request.sourceListText = m_sourceLanguageBox->currentText();
-    request.targetListText = m_targetLanguageBox->currentText();
-    request.box = w.addressBox->currentText();
-    const PageNavigation plan = PageNavigation::plan(w.servers, request);
+    const QString box = w.addressBox->currentText();
+    const PageNavigation plan =
+        m_desk.planNavigation(box, m_sourceLanguageBox->currentText(), m_targetLanguageBox->currentText());
     if (!plan.refusal.isEmpty()) {
         showMessage(m_env, this, plan.refusal);
         return;
     }
-    if (plan.box != request.box)
+    if (plan.box != box)
         w.addressBox->setEditText(plan.box);
     navigateBrowser(plan.address);
 }
@@ -329,23 +303,24 @@ void DeskWindow::navigateThroughServer()
 void DeskWindow::addressKeyPressed(int key, Qt::KeyboardModifiers)
 {
     WebViewParts& w = *m_web;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QString text = w.addressBox->currentText();
-        if (text.isEmpty()) {
-            showMessage(m_env, this, web::NoUrlText());
-            return;
-        }
+    const QString text = w.addressBox->currentText();
+    switch (m_desk.addressKey(key, text)) {
+    case DeskController::AddressKeyStep::Nothing:
+        return;
+    case DeskController::AddressKeyStep::AskForAddress:
+        showMessage(m_env, this, web::NoUrlText());
+        return;
+    case DeskController::AddressKeyStep::ShowCtrlHint:
+        showMessage(m_env, this, web::CtrlHintText());
+        return;
+    case DeskController::AddressKeyStep::Navigate:
         if (w.addressBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
             w.addressBox->insertItem(0, text);
             w.addressBox->setEditText(text);
-            ++m_webState.addressCount;
+            ++m_desk.webState().addressCount;
         }
         navigateThroughServer();
-    } else if (key == Qt::Key_Control) {
-        if (m_webState.ctrlHintShown == 0) {
-            showMessage(m_env, this, web::CtrlHintText());
-            m_webState.ctrlHintShown = 1;
-        }
+        return;
     }
 }
 
@@ -387,36 +362,26 @@ void DeskWindow::goHome()
     WebViewParts& w = *m_web;
     if (w.modeLabel->text() == kEnabled)
         w.modeButton->click();
-    if (!m_webState.homePage.isEmpty() && m_webState.homePage != QLatin1String("about:blank"))
-        w.addressBox->setEditText(m_webState.homePage);
-    else
-        w.addressBox->setEditText(m_services->value(QStringLiteral("Product"), QStringLiteral("Homepage")));
+    w.addressBox->setEditText(
+        m_desk.homeAddress(m_services->value(QStringLiteral("Product"), QStringLiteral("Homepage"))));
     navigateThroughServer();
 }
 
 void DeskWindow::togglePageTranslation()
 {
-    QLabel* mode = m_web->modeLabel;
-    if (mode->text() == kEnabled) {
-        mode->setText(kDisabled);
-        m_webState.translatePages = 0;
-    } else if (mode->text() == kDisabled) {
-        mode->setText(kEnabled);
-        m_webState.translatePages = 1;
-    }
+    const QString shown = m_desk.togglePageTranslation(m_web->modeLabel->text());
+    if (!shown.isEmpty())
+        m_web->modeLabel->setText(shown);
 }
 
 void DeskWindow::takePageServer()
 {
-    const QString text = m_web->serverBox->currentText();
-    for (int n = 1; n <= PageServerTable::Count; ++n)
-        if (text == serverItem(n))
-            m_webState.serverNo = n;
+    m_desk.choosePageServer(m_web->serverBox->currentText());
 }
 
 void DeskWindow::translatePageAgain()
 {
-    if (m_webState.lastUrl.isEmpty() || !m_web->liveBrowser()) {
+    if (m_desk.webState().lastUrl.isEmpty() || !m_web->liveBrowser()) {
         showMessage(m_env, this, web::ReTranHintText(m_sourceLanguageBox->currentText()));
         return;
     }
@@ -426,12 +391,8 @@ void DeskWindow::translatePageAgain()
 
 void DeskWindow::browserNavigating(const QString& url)
 {
-    m_webState.lastUrl = url;
+    const QString routed = m_desk.navigationAnnounced(url);
     setStatus(web::ConnectingText(m_web->addressBox->currentText()));
-    if (m_webState.translatePages != 1)
-        return;
-    const QString routed = m_web->servers.rerouteAddress(m_webState.serverNo, web::WebCode(m_sourceCode),
-                                                         web::WebCode(m_targetCode), url);
     if (routed.isEmpty() || !m_web->liveBrowser())
         return;
     // The announced navigation goes ahead; it is replaced by stopping the
@@ -460,4 +421,4 @@ void DeskWindow::browserProgress(int progress, int progressMax)
     setStatus(web::ProgressText(progress, progressMax));
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -2,7 +2,7 @@
 
 #include <QPrinter>
 
-namespace desk {
+namespace parlomat::desk {
 
 QPrinter* EditingParts::printer()
 {
@@ -13,4 +13,4 @@ QPrinter* EditingParts::printer()
     return m_ownPrinter.get();
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -9,7 +9,7 @@
 class QMenu;
 class QPrinter;
 
-namespace desk {
+namespace parlomat::desk {
 
 class FindReplaceDialog;
 
@@ -40,4 +40,4 @@ private:
     std::shared_ptr<QPrinter> m_ownPrinter;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace desk {
+namespace parlomat::desk {
 
 FindReplaceDialog::FindReplaceDialog(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
 {
@@ -133,4 +133,4 @@ void FindReplaceDialog::updateButtons()
     m_replaceAll->setEnabled(any);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -6,7 +6,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace desk {
+namespace parlomat::desk {
 
 // The desk's find dialog and replace dialog, one class for both: modeless, it
 // stays open beside the panes and announces its buttons; the window does the
@@ -59,4 +59,4 @@ private:
     bool m_replaceAllChosen = false;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

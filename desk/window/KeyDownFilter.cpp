@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace desk {
+namespace parlomat::desk {
 
 KeyDownFilter::KeyDownFilter(Handler handler, QObject* parent)
     : QObject(parent), m_handler(std::move(handler))
@@ -19,4 +19,4 @@ bool KeyDownFilter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace desk {
+namespace parlomat::desk {
 
 // Hands the key presses of a control to a handler before the control sees
 // them; the handler returns true for a key it has taken.
@@ -22,4 +22,4 @@ private:
     Handler m_handler;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

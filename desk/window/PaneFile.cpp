@@ -13,7 +13,7 @@
 using parlomat::rtf::RtfReader;
 using parlomat::rtf::RtfWriter;
 
-namespace desk {
+namespace parlomat::desk {
 
 bool PaneFile::load(const QString& path, QTextDocument* document, QString* error)
 {
@@ -69,4 +69,4 @@ bool PaneFile::saveRtf(const QTextDocument* document, const QString& path, QStri
     return RtfWriter::writeFile(document, path, error);
 }
 
-} // namespace desk
+} // namespace parlomat::desk

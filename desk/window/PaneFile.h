@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-namespace desk {
+namespace parlomat::desk {
 
 // Reading and writing the desk's panes.
 //
@@ -25,4 +25,4 @@ public:
     static bool saveRtf(const QTextDocument* document, const QString& path, QString* error);
 };
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -12,7 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-namespace desk {
+namespace parlomat::desk {
 
 namespace {
 // Nine digits always fit an int, so taking a number back cannot fail.
@@ -252,4 +252,4 @@ void PreferencesDialog::browserProxyToggled()
     m_ownProxyBox->setChecked(!m_browserProxyBox->isChecked());
 }
 
-} // namespace desk
+} // namespace parlomat::desk

@@ -11,7 +11,7 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 
-namespace desk {
+namespace parlomat::desk {
 
 // The preferences dialog: translation and environment options, the time-out
 // and update option, and the HTTP proxy. It is created for one modal showing.
@@ -68,4 +68,4 @@ private:
     bool m_exclusiveProxyBoxes = true;
 };
 
-} // namespace desk
+} // namespace parlomat::desk

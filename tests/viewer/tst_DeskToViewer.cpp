@@ -37,7 +37,7 @@ void tst_DeskToViewer::paneTextArrives()
     QVERIFY(glyphview.open(QIODevice::WriteOnly));
     t.env.programDir = programs.path();
 
-    desk::DeskWindow desk(t.env);
+    parlomat::desk::DeskWindow desk(t.env);
     auto* target = desk.findChild<QTextEdit*>(QStringLiteral("Memo2"));
     target->setPlainText(text);
     target->document()->setModified(true);

@@ -20,8 +20,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-using desk::DeskEdition;
-using desk::DeskWindow;
+using parlomat::desk::DeskEdition;
+using parlomat::desk::DeskWindow;
 
 // The web-first edition: the desk window built with the web edition.
 class tst_Parlonet : public QObject
@@ -198,7 +198,7 @@ void tst_Parlonet::preferencesWithoutCredentials()
     DeskWindow window(DeskEdition::web(), t.env);
     window.settings().proxyUserName = QStringLiteral("kept");
     bool checked = false;
-    window.runPreferences = [&checked](desk::PreferencesDialog& dialog) {
+    window.runPreferences = [&checked](parlomat::desk::PreferencesDialog& dialog) {
         dialog.show();
         checked = true;
         // No user name or password on the proxy page.

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using desk::AboutDialog;
+using parlomat::desk::AboutDialog;
 
 class tst_AboutDialog : public QObject
 {

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 namespace {
 // Answers every chunk with the same translation, markup characters included.
@@ -320,7 +320,7 @@ void tst_Companions::aboutFromMenu()
     QString support;
     QWidget* parent = nullptr;
     QTimer::singleShot(0, this, [&] {
-        auto* about = qobject_cast<desk::AboutDialog*>(QApplication::activeModalWidget());
+        auto* about = qobject_cast<parlomat::desk::AboutDialog*>(QApplication::activeModalWidget());
         if (!about)
             return;
         parent = about->parentWidget();
@@ -335,7 +335,7 @@ void tst_Companions::aboutFromMenu()
              QList<QUrl>{QUrl(QStringLiteral("mailto:help@parlomat.invalid?Subject=Parlomat " PARLOMAT_VERSION
                                              " support"))});
     // Shown once and freed when it closed.
-    QVERIFY(!m_window->findChild<desk::AboutDialog*>());
+    QVERIFY(!m_window->findChild<parlomat::desk::AboutDialog*>());
 }
 
 QTEST_MAIN(tst_Companions)

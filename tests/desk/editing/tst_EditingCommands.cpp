@@ -22,8 +22,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-using desk::DeskWindow;
-using desk::FindReplaceDialog;
+using parlomat::desk::DeskWindow;
+using parlomat::desk::FindReplaceDialog;
 
 // The desk window's editing commands: which pane each one works on, the
 // formatting buttons, find and replace, clear, save and print.
@@ -589,7 +589,7 @@ void tst_EditingCommands::saveFormats()
     }
     QTextDocument back;
     QString error;
-    QVERIFY(desk::PaneFile::load(file.fileName(), &back, &error));
+    QVERIFY(parlomat::desk::PaneFile::load(file.fileName(), &back, &error));
     QCOMPARE(back.toPlainText(), text);
     QVERIFY(pane(2)->document()->isModified());
 }

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace desk;
+using namespace parlomat::desk;
 
 // The desk's document rules that need no window: file dialog filters and the
 // format they choose, forward search, and the wait for the converter.

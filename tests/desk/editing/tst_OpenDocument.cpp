@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 namespace {
 QProcessEnvironment systemWith(const QString& lang)

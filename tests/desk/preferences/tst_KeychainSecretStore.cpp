@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QTest>
 
-using desk::DeskWindow;
-using desk::KeychainSecretStore;
-using desk::SecretStore;
+using parlomat::desk::DeskWindow;
+using parlomat::desk::KeychainSecretStore;
+using parlomat::desk::SecretStore;
 
 // The keyring store against a real Secret Service (gnome-keyring in a private
 // D-Bus session), and the desk window keeping its proxy password there.

@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QTest>
 
-using desk::DeskWindow;
-using desk::KeychainSecretStore;
-using desk::SecretStore;
+using parlomat::desk::DeskWindow;
+using parlomat::desk::KeychainSecretStore;
+using parlomat::desk::SecretStore;
 
 // The real keyring store where no Secret Service answers (the session bus
 // address points nowhere): it gives up, and the desk keeps the password for
@@ -43,7 +43,7 @@ void tst_NoKeyring::windowRunOnly()
         QVERIFY(!window.proxyPasswordKept());
         QCOMPARE(window.settings().proxyPassword, QStringLiteral("older"));
         bool notice = false;
-        window.runPreferences = [&](desk::PreferencesDialog& dialog) {
+        window.runPreferences = [&](parlomat::desk::PreferencesDialog& dialog) {
             auto* line = dialog.findChild<QLabel*>(QStringLiteral("KeyringNotice"));
             notice = !line->isHidden() && !line->text().isEmpty();
             return int(QDialog::Rejected);

@@ -16,8 +16,8 @@
 
 #include "desk/secrets/MemorySecretStore.h"
 
-using desk::DeskWindow;
-using desk::PreferencesDialog;
+using parlomat::desk::DeskWindow;
+using parlomat::desk::PreferencesDialog;
 
 // The preferences dialog on its own and as the desk window runs it, and the
 // Server menu.
@@ -49,7 +49,7 @@ private:
                     const std::function<void(PreferencesDialog&)>& work);
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<desk::MemorySecretStore> m_keyring;
+    std::unique_ptr<parlomat::desk::MemorySecretStore> m_keyring;
     std::unique_ptr<DeskWindow> m_window;
 };
 
@@ -71,7 +71,7 @@ static void press(PreferencesDialog& dialog, const char* button)
 void tst_PreferencesDialog::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_keyring = std::make_unique<desk::MemorySecretStore>();
+    m_keyring = std::make_unique<parlomat::desk::MemorySecretStore>();
     DeskWindow::useKeyring(m_keyring.get());
     m_window = std::make_unique<DeskWindow>(m_env->env);
 }

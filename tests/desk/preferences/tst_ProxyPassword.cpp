@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-using desk::DeskWindow;
-using desk::MemorySecretStore;
-using desk::ProxyPasswordKeeper;
+using parlomat::desk::DeskWindow;
+using parlomat::desk::MemorySecretStore;
+using parlomat::desk::ProxyPasswordKeeper;
 
 // Where the proxy password is kept: the keyring (here its in-memory stand-in),
 // never the settings file; for the run only when no keyring answers.
@@ -170,7 +170,7 @@ static QByteArray settingsFile(const TestEnvironment& t)
 static bool noticeShown(DeskWindow& window)
 {
     bool shown = false;
-    window.runPreferences = [&](desk::PreferencesDialog& dialog) {
+    window.runPreferences = [&](parlomat::desk::PreferencesDialog& dialog) {
         shown = !dialog.findChild<QLabel*>(QStringLiteral("KeyringNotice"))->isHidden();
         return int(QDialog::Rejected);
     };
@@ -187,7 +187,7 @@ void tst_ProxyPassword::survivesCloseAndStart()
         DeskWindow window(t.env);
         QVERIFY(window.proxyPasswordKept());
         QVERIFY(!noticeShown(window));
-        window.runPreferences = [](desk::PreferencesDialog& dialog) {
+        window.runPreferences = [](parlomat::desk::PreferencesDialog& dialog) {
             dialog.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(QStringLiteral("pa55;word=x"));
             return int(QDialog::Accepted);
         };

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-using desk::DeskWindow;
-using desk::PreferencesDialog;
+using parlomat::desk::DeskWindow;
+using parlomat::desk::PreferencesDialog;
 
 // A translation after the proxy is switched on in the preferences dialog goes
 // through a real tinyproxy with the user name and password typed there.
@@ -65,7 +65,7 @@ void tst_ProxyThroughDialog::nextTranslationUsesDialogProxy()
     TestEnvironment t;
     t.writeDataFile(QStringLiteral("Services.ini"),
                     "[Translation]\nEndpoint=" + server.url(QStringLiteral("/translate")).toEncoded() + "\n");
-    desk::MemorySecretStore keyring;
+    parlomat::desk::MemorySecretStore keyring;
     DeskWindow::useKeyring(&keyring);
     DeskWindow window(t.env);
 

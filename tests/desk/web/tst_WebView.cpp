@@ -21,7 +21,7 @@
 
 #include <unistd.h>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 namespace {
 // The lines of the process's memory map that name the browser engine.
@@ -91,7 +91,8 @@ void tst_WebViewPlugin::enteringTheWebViewLoadsIt()
 
 void tst_WebViewPlugin::pluginLiesBesideThePrograms()
 {
-    QVERIFY(QFile::exists(QStringLiteral(PARLOMAT_BIN_DIR "/plugins/") + desk::BrowserPlugin::fileName()));
+    QVERIFY(QFile::exists(QStringLiteral(PARLOMAT_BIN_DIR "/plugins/") +
+                          parlomat::desk::BrowserPlugin::fileName()));
 }
 
 int main(int argc, char** argv)

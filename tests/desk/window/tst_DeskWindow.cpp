@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 namespace {
 QProcessEnvironment systemWith(const QString& lang, const QString& proxy = {})

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-using desk::DeskWindow;
+using parlomat::desk::DeskWindow;
 
 // The translate command of the desk window against a scripted service on loopback,
 // through the real HTTP client.
