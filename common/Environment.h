@@ -10,7 +10,8 @@ class Registry;
 // tests pass a temporary data folder, scripted prompts and a recording launcher.
 struct Environment
 {
-    QString dataDir;    // settings files, viewer file, override files
+    QString dataDir;    // viewer file, override files (and, in tests, everything)
+    QString configDir;  // the settings files the programs write; empty: dataDir
     QString programDir; // companions and Services.ini
     Prompts* prompts = nullptr;
     Launcher* launcher = nullptr;

@@ -89,8 +89,7 @@ QString Registry::languageIdForLocale(const QString& locale)
 Registry::Registry(const QProcessEnvironment& environment, const QString& overrideFile) : m_env(environment)
 {
     const QString file = overrideFile.isEmpty() ? [] {
-        const QString folder = GetSpecialFolder(false);
-        return folder.isEmpty() ? QString() : folder + QStringLiteral("/Registry.ini");
+        return ConfigFolder().isEmpty() ? QString() : ConfigFilePath(QStringLiteral("Registry.ini"));
     }()
                                                 : overrideFile;
     if (file.isEmpty())

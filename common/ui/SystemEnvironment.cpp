@@ -7,6 +7,11 @@
 SystemEnvironment::SystemEnvironment(bool createDataFolder)
 {
     env.dataDir = GetSpecialFolder(createDataFolder);
+    // Settings files left in the data folder by earlier versions move to the
+    // configuration folder before any program reads them.
+    for (const char* settings : {"Parlomat.ini", "Parlonet.ini", "Lexidesk.ini"})
+        ConfigFilePath(QString::fromLatin1(settings));
+    env.configDir = ConfigFolder(true);
     env.programDir = QCoreApplication::applicationDirPath();
     env.prompts = &m_prompts;
     env.launcher = &m_launcher;

@@ -81,7 +81,9 @@ DeskWindow::~DeskWindow()
 
 QString DeskWindow::settingsPath() const
 {
-    const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(false) : m_env.dataDir;
+    const QString folder = !m_env.configDir.isEmpty() ? m_env.configDir
+                           : m_env.dataDir.isEmpty()  ? ConfigFolder(true)
+                                                      : m_env.dataDir;
     return folder + u'/' + m_edition->settingsFileName;
 }
 

@@ -211,7 +211,9 @@ void LexideskWindow::loadSettings()
     if (year > 2017)
         m_noticeLabel->setText(m_noticeLabel->text().replace(QStringLiteral("2017"), QString::number(year)));
 
-    const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(true) : m_env.dataDir;
+    const QString folder = !m_env.configDir.isEmpty() ? m_env.configDir
+                           : m_env.dataDir.isEmpty()  ? ConfigFolder(true)
+                                                      : m_env.dataDir;
     m_settingsDir = folder.isEmpty() ? QString() : folder + u'/';
 
     QString error;
