@@ -34,7 +34,9 @@ void applyDesktopIdentity(const DesktopIdentity& identity)
     QGuiApplication::setDesktopFileName(identity.desktopId);
 
     QIcon icon = QIcon::fromTheme(identity.iconName);
-    if (icon.isNull()) {
+    // Without a desktop's theme the lookup may give an icon with no image at
+    // all; the window would show none.
+    if (icon.isNull() || icon.availableSizes().isEmpty()) {
         const QString file = findIconFile(identity.iconName, QCoreApplication::applicationDirPath());
         if (!file.isEmpty())
             icon = QIcon(file);

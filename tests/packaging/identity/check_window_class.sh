@@ -48,15 +48,20 @@ for program in "${!titles[@]}"; do
         kill -0 $pid 2>/dev/null || break
         sleep 0.1
     done
+    # The icon a task bar shows: set on the window, not only in the entry.
+    icon=no
+    # Its first two numbers are the width and height of the first image.
+    [[ -n ${id:-} ]] && xprop -id "$id" -f _NET_WM_ICON 32c ' = $0 $1\n' _NET_WM_ICON 2>/dev/null \
+        | grep -Eq '= [1-9][0-9]* [1-9][0-9]*$' && icon=yes
     kill $pid 2>/dev/null
     wait $pid 2>/dev/null
     # WM_CLASS is "instance", "class"; the class part is what entries match.
     actual=$(sed -n 's/^"[^"]*", "\(.*\)"$/\1/p' <<<"$class")
     checked=$((checked + 1))
-    if [[ $actual == "$expected" ]]; then
-        echo "ok $program: WM_CLASS $class"
+    if [[ $actual == "$expected" && $icon == yes ]]; then
+        echo "ok $program: WM_CLASS $class, window icon set"
     else
-        echo "FAIL $program: WM_CLASS '$class', StartupWMClass '$expected'"
+        echo "FAIL $program: WM_CLASS '$class', StartupWMClass '$expected', window icon set: $icon"
         cat "$scratch/$program.log"
         failures=$((failures + 1))
     fi
