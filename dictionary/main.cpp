@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/DesktopIdentity.h"
+#include "common/ProgramCommandLine.h"
+#include "common/Version.h"
 #include "common/ui/SystemEnvironment.h"
 #include "dictionary/window/LexideskWindow.h"
 
@@ -6,8 +9,16 @@
 
 int main(int argc, char* argv[])
 {
+    // Answered before QApplication, which needs a display.
+    ProgramCommandLine commandLine(QStringLiteral("Lexidesk"),
+                                   QStringLiteral("Look words up on a DICT dictionary server (RFC 2229)."));
+    if (const auto code = commandLine.parse(argc, argv))
+        return *code;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lexivault"));
+    applyDesktopIdentity({QStringLiteral("Lexidesk"), QStringLiteral("org.parlomat.Lexidesk"),
+                          QStringLiteral("Lexivault " PARLOMAT_VERSION),
+                          QStringLiteral("parlomat-lexidesk")});
     SystemEnvironment system;
     parlomat::dictionary::LexideskWindow window(system.env);
     window.show();

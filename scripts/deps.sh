@@ -24,6 +24,7 @@ packages=(
   xvfb xauth poppler-utils dbus gnome-keyring libsecret-1-0
   # server tests: compressed pages built in the test
   zlib1g-dev
+  x11-utils  # packaging: xprop reads the window class of each program under Xvfb
   # package checks
   dpkg-dev desktop-file-utils appstream lintian python3 procps
   # the Debian source package: its build, hardening and licence checks

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/DesktopIdentity.h"
+#include "common/ProgramCommandLine.h"
 #include "common/ui/SystemEnvironment.h"
 #include "viewer/window/GlyphviewWindow.h"
 
@@ -6,11 +8,20 @@
 
 int main(int argc, char* argv[])
 {
+    using parlomat::viewer::GlyphviewWindow;
+    // Answered before QApplication, which needs a display.
+    ProgramCommandLine commandLine(
+        QStringLiteral("Glyphview"),
+        QStringLiteral("Show the latest translation of the desk in a choice of character encodings."));
+    if (const auto code = commandLine.parse(argc, argv))
+        return *code;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glyphscope"));
+    applyDesktopIdentity({QStringLiteral("Glyphview"), QStringLiteral("org.parlomat.Glyphview"),
+                          QLatin1String(GlyphviewWindow::Title), QStringLiteral("parlomat-glyphview")});
     // The viewer only reads the data folder; it never creates it.
     SystemEnvironment system(false);
-    parlomat::viewer::GlyphviewWindow window(system.env);
+    GlyphviewWindow window(system.env);
     window.show();
     return app.exec();
 }

@@ -86,6 +86,15 @@ desktop-file-validate "$root"/usr/share/applications/*.desktop && pass "desktop 
 appstreamcli validate --pedantic --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$scratch/appstream.log" 2>&1 \
     && pass "metainfo valid (pedantic)" || { fail "metainfo"; cat "$scratch/appstream.log"; }
 
+# Help and version need no display, even from the installed links.
+for pair in lexidesk:Lexidesk glyphview:Glyphview parlomat-observer:Observer; do
+    command=${pair%%:*}
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$command" --version 2>&1)
+    [ "$out" = "${pair#*:} $version" ] && pass "$command --version" || fail "$command --version: '$out'"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$command" --help | grep -q "^Usage: $command " \
+        && pass "$command --help" || fail "$command --help"
+done
+
 # The window programs start from the installed place and keep running.
 data=$scratch/data
 mkdir -p "$data"
