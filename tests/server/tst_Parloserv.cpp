@@ -331,7 +331,7 @@ void tst_Parloserv::servesTwoHundredClientsWithoutRefusals()
     // 200 connections, each sending a short text again as soon as it has its
     // answer, for a bounded time; loopback only.
     constexpr int kClients = 200;
-    constexpr int kSeconds = 20;
+    constexpr int kSeconds = 60;
     struct Client
     {
         std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
