@@ -72,6 +72,16 @@ void tst_LockedKeyring::storeSaysLocked()
     qInfo("QtKeychain on the locked entry: error %d, \"%s\"", int(raw.error()),
           qPrintable(raw.errorString()));
     QVERIFY(raw.textData().isEmpty());
+    QKeychain::WritePasswordJob rawWrite(kService);
+    rawWrite.setAutoDelete(false);
+    rawWrite.setKey(kKey);
+    rawWrite.setTextData(QStringLiteral("new"));
+    QSignalSpy rawWritten(&rawWrite, &QKeychain::Job::finished);
+    rawWrite.start();
+    QVERIFY(rawWritten.wait(2 * KeychainSecretStore::DefaultWaitMs));
+    qInfo("QtKeychain writing it: error %d, \"%s\"", int(rawWrite.error()),
+          qPrintable(rawWrite.errorString()));
+    QVERIFY(rawWrite.error() != QKeychain::NoError);
 
     KeychainSecretStore store(kService);
     QString secret;
