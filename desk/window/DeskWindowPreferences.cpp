@@ -93,6 +93,7 @@ void DeskWindow::showPreferences(int page)
     PreferencesDialog dialog(this);
     dialog.applyEdition(*m_edition);
     dialog.setValues(m_desk.settings());
+    const QString shownPassword = m_desk.settings().proxyPassword;
     if (m_edition->preferencesHaveCredentials && m_proxyPassword)
         dialog.setKeyringNotice(keyringNotice(m_proxyPassword->keyring()));
     dialog.showPage(page);
@@ -105,7 +106,10 @@ void DeskWindow::showPreferences(int page)
     if (!m_edition->preferencesHaveCredentials) {
         m_desk.settings().proxyUserName = userName;
         m_desk.settings().proxyPassword = password;
-    } else if (m_proxyPassword && m_desk.settings().proxyPassword != password) {
+    } else if (m_desk.settings().proxyPassword == shownPassword) {
+        // A field left alone keeps what the keyring answered while the dialog was open.
+        m_desk.settings().proxyPassword = password;
+    } else if (m_proxyPassword) {
         // Stored now rather than at close: a locked keyring asks to be opened
         // while the user is at the dialog, and close does not wait for it.
         m_proxyPassword->offer(m_desk.settings().proxyPassword);
@@ -124,8 +128,8 @@ bool DeskWindow::proxyPasswordAnswered() const
 
 // The keyring is asked without waiting, so a slow or hung one does not hold
 // the window back. Until it answers, the settings hold what this run or the
-// settings file gave, and a request sent meanwhile goes with that: waiting for the keyring
-// there would freeze the translation just as it froze the start.
+// settings file gave, and a request sent meanwhile goes with that: waiting
+// for the keyring there would freeze the translation as it froze the start.
 QString DeskWindow::loadProxyPassword(const QString& fromSettingsFile)
 {
     m_proxyPassword = std::make_shared<ProxyPasswordKeeper>(keyring(), runMemory());

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/secrets/MemorySecretStore.h"
 #include "desk/secrets/ProxyPasswordKeeper.h"
+#include "desk/window/DeskWindow.h"
+#include "desk/window/PreferencesDialog.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QTest>
 
 using desk::MemorySecretStore;
@@ -68,6 +73,7 @@ private Q_SLOTS:
     void typedBeforeTheAnswerWins();
     void closeDoesNotAskASilentKeyring();
     void closeWaitsOnlySoLong();
+    void answerDuringTheDialogKept();
 };
 
 Q_DECLARE_METATYPE(SecretStore::Result)
@@ -158,6 +164,32 @@ void tst_ProxyPasswordLater::closeWaitsOnlySoLong()
     QVERIFY(!keeper.saveAtClose(QStringLiteral("typed"), 50));
     QCOMPARE(keyring.m_writesAsked, 1);
     QCOMPARE(run.value(kKey), QStringLiteral("typed"));
+}
+
+void tst_ProxyPasswordLater::answerDuringTheDialogKept()
+{
+    // The keyring answers while the preferences are open on an empty password
+    // field; OK without touching the field must not put an empty password in
+    // place of the keyring's, nor remove it from the keyring at close.
+    TestEnvironment t;
+    SilentKeyring keyring;
+    keyring.answersWrites = true;
+    keyring.m_entries.write(kKey, QStringLiteral("in keyring"));
+    desk::DeskWindow::useKeyring(&keyring);
+    {
+        desk::DeskWindow window(t.env);
+        QVERIFY(!window.proxyPasswordAnswered());
+        window.runPreferences = [&](desk::PreferencesDialog& dialog) {
+            keyring.answer();
+            dialog.findChild<QPushButton*>(QStringLiteral("OKBtn3"))->click();
+            return dialog.result();
+        };
+        window.showProxyPreferences();
+        QCOMPARE(window.settings().proxyPassword, QStringLiteral("in keyring"));
+        window.close();
+    }
+    desk::DeskWindow::useKeyring(nullptr);
+    QCOMPARE(keyring.m_entries.value(kKey), QStringLiteral("in keyring"));
 }
 
 QTEST_MAIN(tst_ProxyPasswordLater)
