@@ -1,7 +1,11 @@
 #include "desk/secrets/KeychainSecretStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
@@ -12,39 +16,80 @@ namespace parlomat::desk {
 
 namespace {
 
-struct Answer
+// How long the follow-up question "is the collection locked?" may take; the
+// service has just answered, so a slow reply means it is not the Secret Service.
+constexpr int kLockedQuestionMs = 2000;
+
+struct JobAnswer
 {
-    bool done = false;
+    bool timedOut = false;
     QKeychain::Error error = QKeychain::NoError;
     QString errorString;
     QString text;
 };
 
-// Starts the job and waits for it. The job deletes itself when it finishes, so
-// one that answers after the time limit cleans up behind us; the answer it
-// writes then lands in a shared record nobody reads any more.
-std::shared_ptr<Answer> runJob(QKeychain::Job* job, int waitMs)
+// Starts the job; done runs once, with the job's answer or with timedOut set
+// when the time limit passes first. The job deletes itself when it finishes,
+// so one that answers after the limit cleans up behind us.
+void startJob(QKeychain::Job* job, int waitMs, std::function<void(const JobAnswer&)> done)
 {
-    auto answer = std::make_shared<Answer>();
+    auto pending = std::make_shared<std::function<void(const JobAnswer&)>>(std::move(done));
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    QEventLoop loop;
-    QPointer<QEventLoop> guard(&loop);
-    QObject::connect(job, &QKeychain::Job::finished, job, [answer, guard](QKeychain::Job* finished) {
-        answer->done = true;
-        answer->error = finished->error();
-        answer->errorString = finished->errorString();
+    QObject::connect(job, &QKeychain::Job::finished, job, [pending](QKeychain::Job* finished) {
+        if (!*pending)
+            return;
+        JobAnswer answer;
+        answer.error = finished->error();
+        answer.errorString = finished->errorString();
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-            answer->text = read->textData();
-        if (guard)
-            guard->quit();
+            answer.text = read->textData();
+        const auto call = std::exchange(*pending, nullptr);
+        call(answer);
     });
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(waitMs, [pending] {
+        if (!*pending)
+            return;
+        JobAnswer answer;
+        answer.timedOut = true;
+        const auto call = std::exchange(*pending, nullptr);
+        call(answer);
+    });
     job->start();
-    if (!answer->done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return answer;
 }
+
+// QtKeychain answers a read of an entry in a collection that stayed locked as
+// "not found", and a refused write with a generic error: the Secret Service's
+// default collection says which it was. Anything but a clear "locked" (another
+// keyring, no such property, no answer) counts as not locked.
+void askWhetherLocked(std::function<void(bool)> answer)
+{
+    // Runs once: from the reply, or from the timer when no reply will ever come
+    // (a bus that is not connected answers nothing).
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(answer));
+    auto once = [pending](bool locked) {
+        if (*pending)
+            std::exchange(*pending, nullptr)(locked);
+    };
+    QTimer::singleShot(kLockedQuestionMs + 500, [once] { once(false); });
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QTimer::singleShot(0, [once] { once(false); });
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    question << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(question, kLockedQuestionMs), nullptr);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [once](QDBusPendingCallWatcher* call) {
+                         const QDBusPendingReply<QDBusVariant> reply = *call;
+                         call->deleteLater();
+                         once(!reply.isError() && reply.value().variant().toBool());
+                     });
+}
+
+const QString kNoAnswer = QStringLiteral("The keyring did not answer in time.");
+const QString kLocked = QStringLiteral("The keyring is locked.");
 
 } // namespace
 
@@ -53,27 +98,27 @@ KeychainSecretStore::KeychainSecretStore(const QString& service, int waitMs)
 {
 }
 
-SecretStore::Result KeychainSecretStore::read(const QString& key, QString* secret)
+void KeychainSecretStore::readLater(const QString& key, Answer answer)
 {
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    const auto answer = runJob(job, m_waitMs);
-    if (!answer->done) {
-        m_error = QStringLiteral("The keyring did not answer in time.");
-        return Result::Unavailable;
-    }
-    if (answer->error == QKeychain::EntryNotFound)
-        return Result::NotFound;
-    if (answer->error != QKeychain::NoError) {
-        m_error = answer->errorString;
-        return Result::Unavailable;
-    }
-    if (secret)
-        *secret = answer->text;
-    return Result::Ok;
+    startJob(job, m_waitMs, [answer = std::move(answer)](const JobAnswer& reply) {
+        if (reply.error == QKeychain::NoError && !reply.timedOut)
+            return answer(Result::Ok, reply.text);
+        // A keyring waiting for an unlock prompt nobody can answer may not
+        // answer at all: the question is asked after a time-out too.
+        const QString why = reply.timedOut ? kNoAnswer : reply.errorString;
+        const bool notFound = !reply.timedOut && reply.error == QKeychain::EntryNotFound;
+        askWhetherLocked([answer, why, notFound](bool locked) {
+            if (locked)
+                answer(Result::Locked, kLocked);
+            else
+                answer(notFound ? Result::NotFound : Result::Unavailable, why);
+        });
+    });
 }
 
-SecretStore::Result KeychainSecretStore::write(const QString& key, const QString& secret)
+void KeychainSecretStore::writeLater(const QString& key, const QString& secret, Answer answer)
 {
     QKeychain::Job* job = nullptr;
     if (secret.isEmpty()) {
@@ -86,16 +131,60 @@ SecretStore::Result KeychainSecretStore::write(const QString& key, const QString
         store->setTextData(secret);
         job = store;
     }
-    const auto answer = runJob(job, m_waitMs);
-    if (!answer->done) {
-        m_error = QStringLiteral("The keyring did not answer in time.");
-        return Result::Unavailable;
+    const bool removing = secret.isEmpty();
+    startJob(job, m_waitMs, [answer = std::move(answer), removing](const JobAnswer& reply) {
+        if (!reply.timedOut &&
+            (reply.error == QKeychain::NoError || (removing && reply.error == QKeychain::EntryNotFound)))
+            return answer(Result::Ok, QString());
+        const QString why = reply.timedOut ? kNoAnswer : reply.errorString;
+        askWhetherLocked([answer, why](bool locked) {
+            answer(locked ? Result::Locked : Result::Unavailable, locked ? kLocked : why);
+        });
+    });
+}
+
+// The answers of the "Later" calls carry the reason in place of the secret when
+// they fail; the blocking calls keep it for errorString().
+SecretStore::Result KeychainSecretStore::wait(const std::function<void(Answer)>& start, QString* secret)
+{
+    struct Outcome
+    {
+        bool done = false;
+        Result result = Result::Unavailable;
+        QString text;
+        QEventLoop* loop = nullptr;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    start([outcome](Result result, const QString& text) {
+        outcome->done = true;
+        outcome->result = result;
+        outcome->text = text;
+        if (outcome->loop)
+            outcome->loop->quit();
+    });
+    if (!outcome->done) {
+        QEventLoop loop;
+        outcome->loop = &loop;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        outcome->loop = nullptr;
     }
-    if (answer->error == QKeychain::NoError ||
-        (secret.isEmpty() && answer->error == QKeychain::EntryNotFound))
-        return Result::Ok;
-    m_error = answer->errorString;
-    return Result::Unavailable;
+    if (outcome->result == Result::Ok) {
+        if (secret)
+            *secret = outcome->text;
+    } else if (outcome->result != Result::NotFound) {
+        m_error = outcome->text;
+    }
+    return outcome->result;
+}
+
+SecretStore::Result KeychainSecretStore::read(const QString& key, QString* secret)
+{
+    return wait([&](Answer answer) { readLater(key, std::move(answer)); }, secret);
+}
+
+SecretStore::Result KeychainSecretStore::write(const QString& key, const QString& secret)
+{
+    return wait([&](Answer answer) { writeLater(key, secret, std::move(answer)); }, nullptr);
 }
 
 } // namespace parlomat::desk

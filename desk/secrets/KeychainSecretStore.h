@@ -5,9 +5,11 @@
 namespace parlomat::desk {
 
 // The system keyring (Secret Service or KWallet) through QtKeychain. Its jobs
-// answer asynchronously; each call runs a local event loop until the answer
-// comes or the time limit passes, so a keyring that hangs cannot hang the
-// program. Secrets never fall back to a plain file.
+// answer asynchronously; every call is bounded by a time limit, so a keyring
+// that hangs cannot hang the program, and the blocking calls run a local event
+// loop until the answer comes. Reading or writing an entry of a locked
+// collection makes the keyring ask the user to unlock it; when it stays locked
+// the answer is Locked. Secrets never fall back to a plain file.
 class KeychainSecretStore : public SecretStore
 {
 public:
@@ -18,8 +20,12 @@ public:
     Result read(const QString& key, QString* secret) override;
     Result write(const QString& key, const QString& secret) override;
     QString errorString() const override { return m_error; }
+    void readLater(const QString& key, Answer answer) override;
+    void writeLater(const QString& key, const QString& secret, Answer answer) override;
 
 private:
+    Result wait(const std::function<void(Answer)>& start, QString* secret);
+
     QString m_service;
     int m_waitMs;
     QString m_error;

@@ -1,54 +1,164 @@
 #include "desk/secrets/ProxyPasswordKeeper.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace parlomat::desk {
 
 namespace {
 const QString kKey = QString::fromLatin1(ProxyPasswordKeeper::Key);
+
+ProxyPasswordKeeper::Keyring stateAfter(SecretStore::Result result)
+{
+    switch (result) {
+    case SecretStore::Result::Ok:
+    case SecretStore::Result::NotFound:
+        return ProxyPasswordKeeper::Keyring::Kept;
+    case SecretStore::Result::Locked:
+        return ProxyPasswordKeeper::Keyring::Locked;
+    case SecretStore::Result::Unavailable:
+        break;
+    }
+    return ProxyPasswordKeeper::Keyring::Absent;
 }
+} // namespace
 
 ProxyPasswordKeeper::ProxyPasswordKeeper(SecretStore& keyring, SecretStore& runMemory)
     : m_keyring(keyring), m_runMemory(runMemory)
 {
 }
 
-QString ProxyPasswordKeeper::load(const QString& fromSettingsFile)
+QString ProxyPasswordKeeper::take(SecretStore::Result result, const QString& text,
+                                  const QString& fromSettingsFile)
 {
     QString password;
-    switch (m_keyring.read(kKey, &password)) {
+    m_state = stateAfter(result);
+    switch (result) {
     case SecretStore::Result::Ok:
-        m_persistent = true;
-        m_loadedFromKeyring = true;
+        password = text;
         break;
     case SecretStore::Result::NotFound:
-        m_persistent = true;
+    case SecretStore::Result::Unavailable:
+    case SecretStore::Result::Locked:
         password = fromSettingsFile;
         break;
-    case SecretStore::Result::Unavailable:
-        m_persistent = false;
-        if (m_runMemory.read(kKey, &password) != SecretStore::Result::Ok)
-            password = fromSettingsFile;
-        break;
     }
+    // The run's memory holds a password only when the keyring did not take it
+    // earlier in this run, so it is newer than anything the keyring holds.
+    QString inMemory;
+    if (m_runMemory.read(kKey, &inMemory) == SecretStore::Result::Ok)
+        password = inMemory;
+    m_loadedFromKeyring = result == SecretStore::Result::Ok && password == text;
     m_loaded = password;
     return password;
 }
 
-bool ProxyPasswordKeeper::save(const QString& password)
+QString ProxyPasswordKeeper::load(const QString& fromSettingsFile)
 {
-    // Nothing new to keep: the keyring is not asked again, so a locked one
-    // does not ask to be opened at every close.
-    if (m_persistent && password == m_loaded && (m_loadedFromKeyring || password.isEmpty()))
-        return true;
-    if (m_keyring.write(kKey, password) == SecretStore::Result::Ok) {
-        m_persistent = true;
-        m_runMemory.write(kKey, QString());
+    QString password;
+    const SecretStore::Result result = m_keyring.read(kKey, &password);
+    return take(result, password, fromSettingsFile);
+}
+
+QString ProxyPasswordKeeper::loadLater(const QString& fromSettingsFile,
+                                       std::function<void(const QString&)> loaded)
+{
+    m_state = Keyring::Asking;
+    QString known = fromSettingsFile;
+    m_runMemory.read(kKey, &known);
+    std::weak_ptr<int> alive = m_alive;
+    m_keyring.readLater(
+        kKey, [this, alive, fromSettingsFile, loaded](SecretStore::Result result, const QString& text) {
+            // What the user typed meanwhile wins over what the keyring held.
+            if (alive.expired() || m_offered)
+                return;
+            const QString password = take(result, text, fromSettingsFile);
+            if (loaded)
+                loaded(password);
+        });
+    return known;
+}
+
+bool ProxyPasswordKeeper::nothingNew(const QString& password) const
+{
+    // The keyring is not asked again, so a locked one does not ask to be
+    // opened at every close.
+    return m_state == Keyring::Kept && password == m_loaded && (m_loadedFromKeyring || password.isEmpty());
+}
+
+void ProxyPasswordKeeper::took(SecretStore::Result result, const QString& password)
+{
+    if (result == SecretStore::Result::Ok) {
+        m_state = Keyring::Kept;
+        QString inMemory;
+        if (m_runMemory.read(kKey, &inMemory) == SecretStore::Result::Ok && inMemory == password)
+            m_runMemory.write(kKey, QString());
         m_loadedFromKeyring = true;
         m_loaded = password;
-        return true;
+        return;
     }
-    m_persistent = false;
+    m_state = stateAfter(result) == Keyring::Locked ? Keyring::Locked : Keyring::Absent;
     m_runMemory.write(kKey, password);
-    return false;
+}
+
+bool ProxyPasswordKeeper::save(const QString& password)
+{
+    if (nothingNew(password))
+        return true;
+    const SecretStore::Result result = m_keyring.write(kKey, password);
+    took(result, password);
+    return result == SecretStore::Result::Ok;
+}
+
+void ProxyPasswordKeeper::offer(const QString& password)
+{
+    if (nothingNew(password))
+        return;
+    m_offered = true;
+    // For the run first: the keyring may take long, or refuse.
+    m_runMemory.write(kKey, password);
+    std::weak_ptr<int> alive = m_alive;
+    m_keyring.writeLater(kKey, password, [this, alive, password](SecretStore::Result result, const QString&) {
+        if (!alive.expired())
+            took(result, password);
+    });
+}
+
+bool ProxyPasswordKeeper::saveAtClose(const QString& password, int waitMs)
+{
+    if (nothingNew(password))
+        return true;
+    if (m_state != Keyring::Kept) {
+        m_runMemory.write(kKey, password);
+        return false;
+    }
+    struct Outcome
+    {
+        bool done = false;
+        SecretStore::Result result = SecretStore::Result::Unavailable;
+        QEventLoop* loop = nullptr;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    m_keyring.writeLater(kKey, password, [outcome](SecretStore::Result result, const QString&) {
+        outcome->done = true;
+        outcome->result = result;
+        if (outcome->loop)
+            outcome->loop->quit();
+    });
+    if (!outcome->done) {
+        QEventLoop loop;
+        outcome->loop = &loop;
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        outcome->loop = nullptr;
+    }
+    if (!outcome->done) {
+        // Too slow for a close: the write may still land, but only the run is sure to have it.
+        m_runMemory.write(kKey, password);
+        return false;
+    }
+    took(outcome->result, password);
+    return outcome->result == SecretStore::Result::Ok;
 }
 
 } // namespace parlomat::desk

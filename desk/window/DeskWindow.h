@@ -195,6 +195,8 @@ public:
     std::function<int(PreferencesDialog&)> runPreferences;
     // False when no keyring answered: the proxy password lasts for this run only.
     bool proxyPasswordKept() const;
+    // False while the keyring has not answered the first question yet.
+    bool proxyPasswordAnswered() const;
     // The keyring of every desk window in this process; null: the system's.
     static void useKeyring(SecretStore* store);
 

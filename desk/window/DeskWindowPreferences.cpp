@@ -7,6 +7,9 @@
 #include "desk/window/PreferencesDialog.h"
 
 #include <QAction>
+#include <QPointer>
+
+#include <optional>
 
 // The window's preferences dialog, the Server menu and where the proxy
 // password is kept.
@@ -30,6 +33,25 @@ SecretStore& runMemory()
 {
     static MemorySecretStore memory;
     return memory;
+}
+
+// How long a close may wait for a keyring that has answered before; one that
+// takes longer does not hold the window open, and the password lasts for the run.
+constexpr int kCloseWaitMs = 1500;
+
+QString keyringNotice(ProxyPasswordKeeper::Keyring state)
+{
+    switch (state) {
+    case ProxyPasswordKeeper::Keyring::Kept:
+        break;
+    case ProxyPasswordKeeper::Keyring::Asking:
+        return QStringLiteral("The keyring has not answered yet.");
+    case ProxyPasswordKeeper::Keyring::Locked:
+        return QStringLiteral("Keyring locked: the password is kept for this run only.");
+    case ProxyPasswordKeeper::Keyring::Absent:
+        return QStringLiteral("No keyring: the password is kept for this run only.");
+    }
+    return QString();
 }
 } // namespace
 
@@ -71,7 +93,9 @@ void DeskWindow::showPreferences(int page)
     PreferencesDialog dialog(this);
     dialog.applyEdition(*m_edition);
     dialog.setValues(m_desk.settings());
-    dialog.setPasswordForRunOnly(!proxyPasswordKept() && m_edition->preferencesHaveCredentials);
+    const QString shownPassword = m_desk.settings().proxyPassword;
+    if (m_edition->preferencesHaveCredentials && m_proxyPassword)
+        dialog.setKeyringNotice(keyringNotice(m_proxyPassword->keyring()));
     dialog.showPage(page);
     if (runPreferences(dialog) != QDialog::Accepted)
         return;
@@ -82,6 +106,13 @@ void DeskWindow::showPreferences(int page)
     if (!m_edition->preferencesHaveCredentials) {
         m_desk.settings().proxyUserName = userName;
         m_desk.settings().proxyPassword = password;
+    } else if (m_desk.settings().proxyPassword == shownPassword) {
+        // A field left alone keeps what the keyring answered while the dialog was open.
+        m_desk.settings().proxyPassword = password;
+    } else if (m_proxyPassword) {
+        // Stored now rather than at close: a locked keyring asks to be opened
+        // while the user is at the dialog, and close does not wait for it.
+        m_proxyPassword->offer(m_desk.settings().proxyPassword);
     }
 }
 
@@ -90,17 +121,37 @@ bool DeskWindow::proxyPasswordKept() const
     return !m_proxyPassword || m_proxyPassword->persistent();
 }
 
+bool DeskWindow::proxyPasswordAnswered() const
+{
+    return !m_proxyPassword || m_proxyPassword->keyring() != ProxyPasswordKeeper::Keyring::Asking;
+}
+
+// The keyring is asked without waiting, so a slow or hung one does not hold
+// the window back. Until it answers, the settings hold what this run or the
+// settings file gave, and a request sent meanwhile goes with that: waiting
+// for the keyring there would freeze the translation as it froze the start.
 QString DeskWindow::loadProxyPassword(const QString& fromSettingsFile)
 {
     m_proxyPassword = std::make_shared<ProxyPasswordKeeper>(keyring(), runMemory());
-    return m_proxyPassword->load(fromSettingsFile);
+    auto answeredAtOnce = std::make_shared<std::optional<QString>>();
+    auto starting = std::make_shared<bool>(true);
+    QPointer<DeskWindow> self(this);
+    const QString known = m_proxyPassword->loadLater(
+        fromSettingsFile, [self, answeredAtOnce, starting](const QString& password) {
+            if (*starting)
+                *answeredAtOnce = password;
+            else if (self)
+                self->m_desk.settings().proxyPassword = password;
+        });
+    *starting = false;
+    return answeredAtOnce->value_or(known);
 }
 
 QString DeskWindow::keepProxyPassword()
 {
     if (!m_proxyPassword)
         m_proxyPassword = std::make_shared<ProxyPasswordKeeper>(keyring(), runMemory());
-    m_proxyPassword->save(m_desk.settings().proxyPassword);
+    m_proxyPassword->saveAtClose(m_desk.settings().proxyPassword, kCloseWaitMs);
     return QString(); // the settings file never holds the password
 }
 

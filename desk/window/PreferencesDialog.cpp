@@ -235,7 +235,14 @@ int PreferencesDialog::currentPage() const
 
 void PreferencesDialog::setPasswordForRunOnly(bool runOnly)
 {
-    m_runOnlyNotice->setVisible(runOnly);
+    setKeyringNotice(runOnly ? QStringLiteral("No keyring: the password is kept for this run only.")
+                             : QString());
+}
+
+void PreferencesDialog::setKeyringNotice(const QString& text)
+{
+    m_runOnlyNotice->setText(text);
+    m_runOnlyNotice->setVisible(!text.isEmpty());
 }
 
 void PreferencesDialog::ownProxyToggled()

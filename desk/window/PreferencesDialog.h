@@ -32,6 +32,9 @@ public:
     int currentPage() const;
     // The one-line notice on the proxy page that the password is kept for this run only.
     void setPasswordForRunOnly(bool runOnly);
+    // The same line with what the keyring said (locked, absent, not yet
+    // answered); empty hides it.
+    void setKeyringNotice(const QString& text);
     // The web-first edition's dialog: no user name and password, the two proxy
     // boxes not kept exclusive, page 1 for a page number out of range.
     void applyEdition(const struct DeskEdition& edition);

@@ -7,8 +7,11 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <signal.h>
+
 SecretServiceSession::~SecretServiceSession()
 {
+    resume();
     stop(m_keyring);
     stop(m_bus);
 }
@@ -89,4 +92,37 @@ bool SecretServiceSession::start()
     m_keyring.write("test-keyring");
     m_keyring.closeWriteChannel();
     return true;
+}
+
+bool SecretServiceSession::lock()
+{
+    QProcess send;
+    send.setProcessChannelMode(QProcess::MergedChannels);
+    send.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+    if (!send.waitForFinished(10000) || send.exitStatus() != QProcess::NormalExit || send.exitCode() != 0) {
+        m_error =
+            QStringLiteral("dbus-send could not lock the keyring: ") + QString::fromLocal8Bit(send.readAll());
+        return false;
+    }
+    return true;
+}
+
+void SecretServiceSession::pause()
+{
+    if (m_keyring.state() == QProcess::Running && !m_paused) {
+        ::kill(pid_t(m_keyring.processId()), SIGSTOP);
+        m_paused = true;
+    }
+}
+
+void SecretServiceSession::resume()
+{
+    if (m_paused) {
+        ::kill(pid_t(m_keyring.processId()), SIGCONT);
+        m_paused = false;
+    }
 }

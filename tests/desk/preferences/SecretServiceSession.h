@@ -21,6 +21,14 @@ public:
     // Starts the bus and the keyring and points this process at the bus.
     bool start();
     QString error() const { return m_error; }
+    // Locks the login collection through the Secret Service, as a screen lock or
+    // the user would; reading or writing it then needs an unlock prompt, which
+    // nobody can answer here.
+    bool lock();
+    // Stops the keyring process without ending it: it keeps its bus name and
+    // never answers, a keyring that hangs. resume() lets it go on.
+    void pause();
+    void resume();
 
 private:
     void stop(QProcess& process);
@@ -29,4 +37,5 @@ private:
     QProcess m_bus;
     QProcess m_keyring;
     QString m_error;
+    bool m_paused = false;
 };

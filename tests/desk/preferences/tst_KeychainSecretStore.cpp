@@ -67,6 +67,8 @@ void tst_KeychainSecretStore::windowKeepsPasswordInKeyring()
     TestEnvironment t;
     {
         DeskWindow window(t.env);
+        // The keyring is asked in the background.
+        QTRY_VERIFY_WITH_TIMEOUT(window.proxyPasswordAnswered(), 2 * KeychainSecretStore::DefaultWaitMs);
         QVERIFY(window.proxyPasswordKept());
         window.settings().proxyPassword = QStringLiteral("from-the-dialog");
         window.close();
@@ -79,7 +81,8 @@ void tst_KeychainSecretStore::windowKeepsPasswordInKeyring()
     QCOMPARE(stored, QStringLiteral("from-the-dialog"));
 
     DeskWindow again(t.env);
-    QCOMPARE(again.settings().proxyPassword, QStringLiteral("from-the-dialog"));
+    QTRY_COMPARE_WITH_TIMEOUT(again.settings().proxyPassword, QStringLiteral("from-the-dialog"),
+                              2 * KeychainSecretStore::DefaultWaitMs);
 }
 
 QTEST_MAIN(tst_KeychainSecretStore)

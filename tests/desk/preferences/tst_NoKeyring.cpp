@@ -40,6 +40,7 @@ void tst_NoKeyring::windowRunOnly()
     t.writeDataFile(QStringLiteral("Parlomat.ini"), "[Options]\nProxy Password=older\n");
     {
         DeskWindow window(t.env);
+        QTRY_VERIFY_WITH_TIMEOUT(window.proxyPasswordAnswered(), 2 * KeychainSecretStore::DefaultWaitMs);
         QVERIFY(!window.proxyPasswordKept());
         QCOMPARE(window.settings().proxyPassword, QStringLiteral("older"));
         bool notice = false;
