@@ -5,10 +5,11 @@
 # Builds the libFuzzer targets (clang, ASan + UBSan) into build-fuzz/ and runs
 # each named target (all of them by default) for MINUTES (10 by default), one
 # after the other, from its seeds, its kept inputs and its dictionary. What a
-# run finds is merged back, minimised, into the target's kept inputs
+# run finds is merged back, minimised (set cover), into the target's kept inputs
 # (fuzz/<module>/corpus/<target>/), which the ordinary test suite replays.
-# A crash leaves its input under build-fuzz/fuzz-artifacts/<target>/; the
-# script then goes on with the next target and fails at the end.
+# MINUTES 0 only minimises the kept inputs again. A crash leaves its input
+# under build-fuzz/fuzz-artifacts/<target>/; the script then goes on with the
+# next target and fails at the end.
 # PARLOMAT_FUZZ_BUILD_DIR and PARLOMAT_FUZZ_JOBS change the build folder and
 # the build's parallelism.
 set -euo pipefail
@@ -57,7 +58,7 @@ for name in "${order[@]}"; do
     read -r -a seed_dirs <<<"$seed_dirs"
     work=$build/fuzz-work/$name
     artifacts=$build/fuzz-artifacts/$name
-    rm -rf "$work"
+    [ "$seconds" -eq 0 ] || rm -rf "$work"
     mkdir -p "$work" "$artifacts" "$kept"
     log=$build/fuzz-work/$name.log
     inputs=("$work" "$kept")
@@ -67,11 +68,17 @@ for name in "${order[@]}"; do
 
     echo "== $name: $minutes min" >&2
     status=0
-    QT_QPA_PLATFORM=offscreen "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 || status=$?
+    if [ "$seconds" -gt 0 ]; then
+        QT_QPA_PLATFORM=offscreen "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 || status=$?
+    else
+        : >"$log" # no run: only the kept inputs are minimised again
+    fi
 
-    # The kept inputs: what covers more than the seeds, minimised. Seeds go
-    # in first so that only what adds to them is kept.
+    # The kept inputs: the fewest that cover what the seeds do not. Seeds go
+    # in first so that only what adds to them is kept; inputs over 16 KiB stay
+    # out, so the tree holds small files only.
+    find "$work" "$kept" -type f -size +16k -delete
     merged=$build/fuzz-work/$name.merged
     rm -rf "$merged"
     mkdir -p "$merged"
@@ -81,7 +88,7 @@ for name in "${order[@]}"; do
             [ -f "$file" ] && cp "$file" "$merged/seed-$(sha1sum "$file" | cut -c1-40)"
         done
     done
-    QT_QPA_PLATFORM=offscreen "$program" -merge=1 -rss_limit_mb=2048 "${options[@]}" "$merged" "$kept" "$work" \
+    QT_QPA_PLATFORM=offscreen "$program" -set_cover_merge=1 -rss_limit_mb=2048 "${options[@]}" "$merged" "$kept" "$work" \
         >"$build/fuzz-work/$name.merge.log" 2>&1 || true
     rm -f "$merged"/seed-*
     if [ -n "$(ls -A "$merged")" ] || [ -z "$(ls -A "$kept")" ]; then
@@ -89,9 +96,9 @@ for name in "${order[@]}"; do
         mv "$merged" "$kept"
     fi
 
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | awk '{print $2}')
-    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | awk '{print $2}')
-    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
+    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
+    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1 || true)
     line="$name: ${runs:-?} runs, ${speed:-?} exec/s, ${cov:-cov ?}, $(ls "$kept" | wc -l) kept inputs"
     if [ $status -ne 0 ]; then
         line="$line, FAILED (exit $status, see $log; input: $(ls "$artifacts" | head -1))"
