@@ -5,6 +5,7 @@
 
 #include "common/ExchangeFolder.h"
 #include "common/Launcher.h"
+#include "common/ui/PrintLayout.h"
 #include "common/ui/Prompts.h"
 #include "desk/core/ConversionWait.h"
 #include "desk/core/DocumentFilters.h"
@@ -313,7 +314,9 @@ void DeskWindow::printTranslation()
     if (!m_env.prompts->setUpPrinter(this, printer))
         return;
     printer->setDocName(kPrintJobTitle);
-    m_targetPane->print(printer);
+    // Not QTextEdit::print(): it adds a 2 cm margin of its own inside Page Setup's.
+    if (!PrintDocument(*m_targetPane->document(), printer))
+        m_env.prompts->showError(this, QStringLiteral("Cannot print: the printer could not be opened."));
 }
 
 void DeskWindow::printFromToolbar()
