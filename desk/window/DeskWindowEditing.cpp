@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
 #include <QSaveFile>
@@ -235,7 +236,10 @@ void DeskWindow::openDocument()
             return;
         }
         const QString program = m_env.programDir + QStringLiteral("/Converter");
-        if (!m_env.launcher || !m_env.launcher->startDetached(program, {path})) {
+        // Started from here, the converter shows no box of its own: it writes the
+        // reason of a failure into the signal file and the desk reports it.
+        if (!m_env.launcher ||
+            !m_env.launcher->startDetached(program, {path, QStringLiteral("--from-desk")})) {
             m_env.prompts->showError(
                 this, QStringLiteral("The converter program %1 could not be started.").arg(program));
             return;
@@ -247,9 +251,25 @@ void DeskWindow::openDocument()
         QApplication::restoreOverrideCursor();
         e.converting = false;
         if (waited == ConversionWait::Signalled) {
-            if (!PaneFile::load(resultPath, m_sourcePane->document(), &error))
-                m_env.prompts->showError(
-                    this, QStringLiteral("Cannot read the converted document %1: %2").arg(path, error));
+            QFile signal(signalPath);
+            const QString failure =
+                signal.open(QIODevice::ReadOnly) ? ConverterFailure(signal.readAll()) : QString();
+            signal.close();
+            if (failure.isEmpty()) {
+                if (!PaneFile::load(resultPath, m_sourcePane->document(), &error))
+                    m_env.prompts->showError(
+                        this, QStringLiteral("Cannot read the converted document %1: %2").arg(path, error));
+            } else {
+                // Whatever the converter managed to write is still shown.
+                if (QFileInfo::exists(resultPath))
+                    PaneFile::load(resultPath, m_sourcePane->document(), &error);
+                removeExchangeFiles({resultPath, signalPath});
+                m_env.prompts->message(this, QMessageBox::NoIcon, QStringLiteral("Convertion Error"),
+                                       QStringLiteral("Please copy/paste your document to translate into the "
+                                                      "Translator directly.\n\n%1")
+                                           .arg(failure),
+                                       QMessageBox::Ok);
+            }
         } else {
             m_env.prompts->showError(this,
                                      QStringLiteral("The document %1 could not be converted: the converter "

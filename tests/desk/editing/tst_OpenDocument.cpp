@@ -83,6 +83,8 @@ private Q_SLOTS:
     void realHtmlPage();
     void missingConverterReportedAtOnce();
     void converterWithoutSignalEndsWithAMessage();
+    void failedConversionReportedByTheDesk_data();
+    void failedConversionReportedByTheDesk();
 
 private:
     void open(const QString& path, int filter);
@@ -207,7 +209,7 @@ void tst_OpenDocument::wordFilterGoesThroughTheConverter()
 
     QCOMPARE(launcher.started.size(), 1);
     QCOMPARE(launcher.started.first().first, QStringLiteral(PARLOMAT_BIN_DIR "/Converter"));
-    QCOMPARE(launcher.started.first().second, QStringList{path});
+    QCOMPARE(launcher.started.first().second, (QStringList{path, "--from-desk"}));
     QCOMPARE(source()->toPlainText(), "Converted text\n\n\n");
     QVERIFY(source()->document()->firstBlock().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QVERIFY(exchangeFiles().isEmpty());
@@ -298,6 +300,70 @@ void tst_OpenDocument::converterWithoutSignalEndsWithAMessage()
     QVERIFY(m_env->prompts.messageTexts().first().contains("could not be converted"));
     QCOMPARE(source()->toPlainText(), "\n\n\n");
     QVERIFY2(exchangeFiles().isEmpty(), qPrintable(exchangeFiles().join(' ')));
+}
+
+void tst_OpenDocument::failedConversionReportedByTheDesk_data()
+{
+    QTest::addColumn<bool>("realConverter");
+    QTest::addColumn<QString>("reason"); // what the report must contain besides the usual text
+    QTest::newRow("stand-in converter") << false << "the stand-in cannot read this";
+    QTest::newRow("real converter, garbage Word document") << true << QString();
+}
+
+// The converter started from the desk puts no box of its own on screen; the
+// desk tells why the document could not be opened, and leaves no exchange files.
+void tst_OpenDocument::failedConversionReportedByTheDesk()
+{
+    QFETCH(bool, realConverter);
+    QFETCH(QString, reason);
+    QString programs = QStringLiteral(PARLOMAT_BIN_DIR);
+    if (realConverter) {
+        if (QStandardPaths::findExecutable("soffice").isEmpty() || !QFile::exists(programs + "/Converter"))
+            QSKIP("needs LibreOffice and the Converter program");
+    } else {
+        programs = m_dir->filePath("programs");
+        QVERIFY(QDir().mkpath(programs));
+        const QString standIn = programs + "/Converter";
+        // Refuses to run the way the desk must not start it, then fails like the real one.
+        writeFile(standIn,
+                  QStringLiteral("#!/bin/sh\n"
+                                 "[ \"$2\" = --from-desk ] || exit 3\n"
+                                 "printf '{\\\\rtf1 \\\\par}' > '%1'\n"
+                                 "printf 'Parlomat\\r\\nFormat Converters\\r\\nConversion finished\\r\\n"
+                                 "Result.rtf\\r\\nError: %3\\r\\n' > '%2.tmp'\n"
+                                 "mv '%2.tmp' '%2'\n")
+                      .arg(ExchangeFilePath("Result.rtf"), ExchangeFilePath("Result.000"), reason)
+                      .toUtf8());
+        QVERIFY(QFile::setPermissions(standIn, QFile::permissions(standIn) | QFileDevice::ExeOwner));
+    }
+    ProcessLauncher launcher;
+    makeWindow(&launcher, programs);
+    const QString path = m_dir->filePath("broken.docx");
+    QByteArray garbage(50 * 1024, '\0');
+    quint32 seed = 24;
+    for (char& c : garbage)
+        c = char((seed = seed * 1664525u + 1013904223u) >> 24);
+    writeFile(path, garbage);
+    open(path, 3);
+
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started.first().second, (QStringList{path, "--from-desk"}));
+    const QStringList texts = m_env->prompts.messageTexts();
+    QCOMPARE(texts.size(), 1);
+    const ScriptedPrompts::Shown& shown = m_env->prompts.shown.last();
+    QCOMPARE(shown.caption, "Convertion Error");
+    QVERIFY2(
+        shown.text.startsWith("Please copy/paste your document to translate into the Translator directly."),
+        qPrintable(shown.text));
+    // The reason follows the usual text, whatever the real converter says.
+    QVERIFY2(shown.text.contains("\n\n") && !shown.text.section("\n\n", 1).trimmed().isEmpty(),
+             qPrintable(shown.text));
+    if (!reason.isEmpty())
+        QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
+    QVERIFY2(exchangeFiles().isEmpty(), qPrintable(exchangeFiles().join(' ')));
+    // No window of the converter is left behind waiting for an answer.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QProcess::execute("pgrep", {"-f", "-x", ".*Converter " + path + " --from-desk"}) != 0, 15000);
 }
 
 QTEST_MAIN(tst_OpenDocument)
