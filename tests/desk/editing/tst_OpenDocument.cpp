@@ -147,6 +147,14 @@ void tst_OpenDocument::filterDecidesTheLoader_data()
                                           << 1 << "Gr\u00fc\u00dfe" << false;
     QTest::newRow("UTF-8 without a mark")
         << "e.txt" << QByteArray("caf\xC3\xA9 \xE6\x97\xA5") << 1 << "caf\u00e9 \u65e5" << false;
+    QTest::newRow("windows-1251 without a mark")
+        << "g.txt"
+        << QByteArray(
+               "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE \xEE\xE1\xFB\xF7\xED\xFB\xE9 "
+               "\xF2\xE5\xEA\xF1\xF2 \xE2 \xF1\xF2\xE0\xF0\xEE\xE9 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE5, "
+               "\xF1\xEE\xF5\xF0\xE0\xED\xB8\xED\xED\xFB\xE9 \xE1\xE5\xE7 \xEC\xE5\xF2\xEA\xE8.")
+        << 1 << QString::fromUtf8("Привет, мир! Это обычный текст в старой кодировке, сохранённый без метки.")
+        << false;
     QTest::newRow("empty file") << "f.txt" << QByteArray() << 5 << "" << false;
 }
 
