@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
 #include <QSaveFile>
@@ -61,12 +62,41 @@ void removeExchangeFiles(const QStringList& paths)
         if (!path.isEmpty())
             QFile::remove(path);
 }
+// Tab moves the focus out of a pane, so that the toolbar and the other pane
+// can be reached from the keyboard; Ctrl+Tab still types a tab.
+class TabTyper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
+            return false;
+        auto* pane = qobject_cast<QTextEdit*>(watched);
+        if (!pane || pane->isReadOnly())
+            return false;
+        QTextCursor cursor = pane->textCursor();
+        cursor.insertText(QStringLiteral("\t"));
+        pane->setTextCursor(cursor);
+        return true;
+    }
+};
 } // namespace
 
 void DeskWindow::setUpEditing()
 {
     m_editing = std::make_shared<EditingParts>();
     EditingParts& e = *m_editing;
+
+    for (QTextEdit* pane : {m_sourcePane, m_targetPane}) {
+        pane->setTabChangesFocus(true);
+        pane->installEventFilter(new TabTyper(pane));
+    }
 
     auto button = [this](const char* name, void (DeskWindow::*slot)()) {
         if (auto* b = findChild<QToolButton*>(QLatin1String(name)))
