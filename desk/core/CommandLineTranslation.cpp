@@ -1,6 +1,6 @@
 #include "desk/core/CommandLineTranslation.h"
 
-#include "common/DecodeText.h"
+#include "common/EncodingDetection.h"
 #include "common/Launcher.h"
 #include "common/ServicesConfig.h"
 #include "desk/core/EnsureLocalService.h"
@@ -87,7 +87,7 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         }
         bytes = input.readAll();
     }
-    QString text = DecodeText(bytes);
+    QString text = DecodeDetectedText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/core/ConversionWait.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTimer>
 
 namespace parlomat::desk {
@@ -22,6 +24,22 @@ ConversionWait::Result ConversionWait::run() const
                            &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+QString ConverterFailure(const QByteArray& signalContent)
+{
+    static const QLatin1String kPrefix("Error:");
+    const QStringList lines = QString::fromUtf8(signalContent).split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.startsWith(kPrefix)) {
+            const QString reason = line.mid(kPrefix.size()).trimmed();
+            // A bare "Error:" still means the conversion failed.
+            return reason.isEmpty() ? QStringLiteral("unknown reason") : reason;
+        }
+    }
+    return QString();
 }
 
 } // namespace parlomat::desk

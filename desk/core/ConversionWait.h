@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace parlomat::desk {
@@ -31,5 +33,10 @@ private:
     QString m_signalPath;
     int m_timeoutMs;
 };
+
+// The reason a conversion failed, as the converter writes it into its signal
+// file when the desk starts it (a line "Error: reason"); empty when the
+// conversion went through or the file says nothing about it.
+QString ConverterFailure(const QByteArray& signalContent);
 
 } // namespace parlomat::desk

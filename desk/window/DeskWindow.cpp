@@ -151,20 +151,22 @@ void DeskWindow::createControls()
         const char* name;
         const char* icon;
         const char* letter;
+        const char* tip; // the icon alone says little to a newcomer
         int x;
         int y;
     };
     static const Small small[] = {
-        {"BoldBtn", "format-text-bold", "B", 285, 2},
-        {"ItalicBtn", "format-text-italic", "I", 308, 2},
-        {"UnderlineBtn", "format-text-underline", "U", 331, 2},
-        {"LeftBtn", "format-justify-left", "L", 285, 26},
-        {"CentreBtn", "format-justify-center", "C", 308, 26},
-        {"RightBtn", "format-justify-right", "R", 331, 26},
+        {"BoldBtn", "format-text-bold", "B", "Bold", 285, 2},
+        {"ItalicBtn", "format-text-italic", "I", "Italic", 308, 2},
+        {"UnderlineBtn", "format-text-underline", "U", "Underline", 331, 2},
+        {"LeftBtn", "format-justify-left", "L", "Align Left", 285, 26},
+        {"CentreBtn", "format-justify-center", "C", "Centre", 308, 26},
+        {"RightBtn", "format-justify-right", "R", "Align Right", 331, 26},
     };
     for (const Small& s : small)
         glyphButton(QString::fromLatin1(s.name), QString(), QString::fromLatin1(s.icon),
-                    QString::fromLatin1(s.letter), QRect(s.x, s.y, 24, 24), false);
+                    QString::fromLatin1(s.letter), QRect(s.x, s.y, 24, 24), false)
+            ->setToolTip(QString::fromLatin1(s.tip));
     if (m_edition->isWeb()) {
         auto* web = m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("SpeedButton5"));
         web->setText(m_edition->helpButtonCaption);
@@ -196,6 +198,8 @@ void DeskWindow::createControls()
     m_targetLanguageBox->setGeometry(599, 26, 100, 22);
     m_sourceLanguageBox->setParent(m_toolbarPanel);
     m_targetLanguageBox->setParent(m_toolbarPanel);
+    m_sourceLanguageBox->setToolTip(QStringLiteral("Source language"));
+    m_targetLanguageBox->setToolTip(QStringLiteral("Target language"));
     m_sourceLanguageBox->setCurrentIndex(0);
     m_targetLanguageBox->setCurrentIndex(1);
     connect(m_sourceLanguageBox, &QComboBox::activated, this, &DeskWindow::takeSourceLanguage);
@@ -217,6 +221,15 @@ void DeskWindow::createControls()
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
+    // Tab walks the toolbar from left to right, then the lists and the panes.
+    QList<QWidget*> tabOrder;
+    for (const char* name : {"OpenBtn", "SaveBtn", "TransBtn", "ClearBtn", "BitBtn6", "FontBtn", "BoldBtn",
+                             "ItalicBtn", "UnderlineBtn", "LeftBtn", "CentreBtn", "RightBtn", "SpeedButton1",
+                             "SpeedButton2", "SetBtn", "HelpBtn", "SpeedButton5"})
+        tabOrder << m_toolbarPanel->findChild<QToolButton*>(QLatin1String(name));
+    tabOrder << m_sourceLanguageBox << m_targetLanguageBox << m_sourcePane << m_targetPane;
+    for (int i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     QPalette source = m_sourcePane->palette();
     source.setColor(QPalette::Base, Qt::white);
     m_sourcePane->setPalette(source);

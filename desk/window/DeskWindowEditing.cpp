@@ -5,6 +5,7 @@
 
 #include "common/ExchangeFolder.h"
 #include "common/Launcher.h"
+#include "common/ui/PrintLayout.h"
 #include "common/ui/Prompts.h"
 #include "desk/core/ConversionWait.h"
 #include "desk/core/DocumentFilters.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
 #include <QSaveFile>
@@ -59,12 +62,41 @@ void removeExchangeFiles(const QStringList& paths)
         if (!path.isEmpty())
             QFile::remove(path);
 }
+// Tab moves the focus out of a pane, so that the toolbar and the other pane
+// can be reached from the keyboard; Ctrl+Tab still types a tab.
+class TabTyper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
+            return false;
+        auto* pane = qobject_cast<QTextEdit*>(watched);
+        if (!pane || pane->isReadOnly())
+            return false;
+        QTextCursor cursor = pane->textCursor();
+        cursor.insertText(QStringLiteral("\t"));
+        pane->setTextCursor(cursor);
+        return true;
+    }
+};
 } // namespace
 
 void DeskWindow::setUpEditing()
 {
     m_editing = std::make_shared<EditingParts>();
     EditingParts& e = *m_editing;
+
+    for (QTextEdit* pane : {m_sourcePane, m_targetPane}) {
+        pane->setTabChangesFocus(true);
+        pane->installEventFilter(new TabTyper(pane));
+    }
 
     auto button = [this](const char* name, void (DeskWindow::*slot)()) {
         if (auto* b = findChild<QToolButton*>(QLatin1String(name)))
@@ -234,7 +266,10 @@ void DeskWindow::openDocument()
             return;
         }
         const QString program = m_env.programDir + QStringLiteral("/Converter");
-        if (!m_env.launcher || !m_env.launcher->startDetached(program, {path})) {
+        // Started from here, the converter shows no box of its own: it writes the
+        // reason of a failure into the signal file and the desk reports it.
+        if (!m_env.launcher ||
+            !m_env.launcher->startDetached(program, {path, QStringLiteral("--from-desk")})) {
             m_env.prompts->showError(
                 this, QStringLiteral("The converter program %1 could not be started.").arg(program));
             return;
@@ -246,9 +281,25 @@ void DeskWindow::openDocument()
         QApplication::restoreOverrideCursor();
         e.converting = false;
         if (waited == ConversionWait::Signalled) {
-            if (!PaneFile::load(resultPath, m_sourcePane->document(), &error))
-                m_env.prompts->showError(
-                    this, QStringLiteral("Cannot read the converted document %1: %2").arg(path, error));
+            QFile signal(signalPath);
+            const QString failure =
+                signal.open(QIODevice::ReadOnly) ? ConverterFailure(signal.readAll()) : QString();
+            signal.close();
+            if (failure.isEmpty()) {
+                if (!PaneFile::load(resultPath, m_sourcePane->document(), &error))
+                    m_env.prompts->showError(
+                        this, QStringLiteral("Cannot read the converted document %1: %2").arg(path, error));
+            } else {
+                // Whatever the converter managed to write is still shown.
+                if (QFileInfo::exists(resultPath))
+                    PaneFile::load(resultPath, m_sourcePane->document(), &error);
+                removeExchangeFiles({resultPath, signalPath});
+                m_env.prompts->message(this, QMessageBox::NoIcon, QStringLiteral("Convertion Error"),
+                                       QStringLiteral("Please copy/paste your document to translate into the "
+                                                      "Translator directly.\n\n%1")
+                                           .arg(failure),
+                                       QMessageBox::Ok);
+            }
         } else {
             m_env.prompts->showError(this,
                                      QStringLiteral("The document %1 could not be converted: the converter "
@@ -313,7 +364,9 @@ void DeskWindow::printTranslation()
     if (!m_env.prompts->setUpPrinter(this, printer))
         return;
     printer->setDocName(kPrintJobTitle);
-    m_targetPane->print(printer);
+    // Not QTextEdit::print(): it adds a 2 cm margin of its own inside Page Setup's.
+    if (!PrintDocument(*m_targetPane->document(), printer))
+        m_env.prompts->showError(this, QStringLiteral("Cannot print: the printer could not be opened."));
 }
 
 void DeskWindow::printFromToolbar()

@@ -1,6 +1,6 @@
 #include "desk/window/PaneFile.h"
 
-#include "common/DecodeText.h"
+#include "common/EncodingDetection.h"
 #include "common/WriteUnicodeFile.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -44,7 +44,7 @@ bool PaneFile::load(const QString& path, QTextDocument* document, QString* error
         document->clearUndoRedoStacks();
         return true;
     }
-    QString text = DecodeText(bytes);
+    QString text = DecodeDetectedText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     document->setPlainText(text);

@@ -10,6 +10,7 @@
 #include "HttpResponseReader.h"
 #include "IniFile.h"
 #include "SplitIntoChunks.h"
+#include "common/EncodingDetection.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (bytes.isNull())
         return 0;
     const QString text = DecodeText(bytes);
+    // Text files opened in the desk go through the detector (uchardet), which must take any bytes.
+    const QString detected = DecodeDetectedText(bytes);
+    check(detected.size() <= 2 * bytes.size());
 
     // A settings file: whatever it holds, reads give text, and a written value reads back.
     IniFile ini;

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void findForward();
     void waitEndsWhenSignalAppears();
     void waitEndsAtTheTimeLimit();
+    void converterFailure_data();
+    void converterFailure();
 };
 
 void tst_EditingRules::filterOrder()
@@ -177,6 +179,30 @@ void tst_EditingRules::waitEndsAtTheTimeLimit()
 {
     QTemporaryDir dir;
     QCOMPARE(ConversionWait(dir.filePath("Result.000"), 500).run(), ConversionWait::TimedOut);
+}
+
+void tst_EditingRules::converterFailure_data()
+{
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QString>("failure");
+    const QByteArray head = "Parlomat\r\nFormat Converters\r\nConversion finished\r\nResult.rtf\r\n";
+    QTest::newRow("converted") << head << QString();
+    QTest::newRow("old signal without lines") << QByteArray("done") << QString();
+    QTest::newRow("reason") << head + "Error: LibreOffice could not read the document\r\n"
+                            << "LibreOffice could not read the document";
+    QTest::newRow("UTF-8 reason, last line unterminated")
+        << head + "Error: Datei \xC3\xBC nicht lesbar" << QString::fromUtf8("Datei \xC3\xBC nicht lesbar");
+    QTest::newRow("LF lines") << QByteArray("Parlomat\nError: timed out\n") << "timed out";
+    QTest::newRow("no reason given") << head + "Error:\r\n"
+                                     << "unknown reason";
+    QTest::newRow("word inside a line is no failure") << head + "No Error: here\r\n" << QString();
+}
+
+void tst_EditingRules::converterFailure()
+{
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, failure);
+    QCOMPARE(ConverterFailure(signal), failure);
 }
 
 QTEST_GUILESS_MAIN(tst_EditingRules)

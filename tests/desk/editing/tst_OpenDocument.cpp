@@ -83,6 +83,8 @@ private Q_SLOTS:
     void realHtmlPage();
     void missingConverterReportedAtOnce();
     void converterWithoutSignalEndsWithAMessage();
+    void failedConversionReportedByTheDesk_data();
+    void failedConversionReportedByTheDesk();
 
 private:
     void open(const QString& path, int filter);
@@ -145,6 +147,14 @@ void tst_OpenDocument::filterDecidesTheLoader_data()
                                           << 1 << "Gr\u00fc\u00dfe" << false;
     QTest::newRow("UTF-8 without a mark")
         << "e.txt" << QByteArray("caf\xC3\xA9 \xE6\x97\xA5") << 1 << "caf\u00e9 \u65e5" << false;
+    QTest::newRow("windows-1251 without a mark")
+        << "g.txt"
+        << QByteArray(
+               "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE \xEE\xE1\xFB\xF7\xED\xFB\xE9 "
+               "\xF2\xE5\xEA\xF1\xF2 \xE2 \xF1\xF2\xE0\xF0\xEE\xE9 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE5, "
+               "\xF1\xEE\xF5\xF0\xE0\xED\xB8\xED\xED\xFB\xE9 \xE1\xE5\xE7 \xEC\xE5\xF2\xEA\xE8.")
+        << 1 << QString::fromUtf8("Привет, мир! Это обычный текст в старой кодировке, сохранённый без метки.")
+        << false;
     QTest::newRow("empty file") << "f.txt" << QByteArray() << 5 << "" << false;
 }
 
@@ -207,7 +217,7 @@ void tst_OpenDocument::wordFilterGoesThroughTheConverter()
 
     QCOMPARE(launcher.started.size(), 1);
     QCOMPARE(launcher.started.first().first, QStringLiteral(PARLOMAT_BIN_DIR "/Converter"));
-    QCOMPARE(launcher.started.first().second, QStringList{path});
+    QCOMPARE(launcher.started.first().second, (QStringList{path, "--from-desk"}));
     QCOMPARE(source()->toPlainText(), "Converted text\n\n\n");
     QVERIFY(source()->document()->firstBlock().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QVERIFY(exchangeFiles().isEmpty());
@@ -298,6 +308,70 @@ void tst_OpenDocument::converterWithoutSignalEndsWithAMessage()
     QVERIFY(m_env->prompts.messageTexts().first().contains("could not be converted"));
     QCOMPARE(source()->toPlainText(), "\n\n\n");
     QVERIFY2(exchangeFiles().isEmpty(), qPrintable(exchangeFiles().join(' ')));
+}
+
+void tst_OpenDocument::failedConversionReportedByTheDesk_data()
+{
+    QTest::addColumn<bool>("realConverter");
+    QTest::addColumn<QString>("reason"); // what the report must contain besides the usual text
+    QTest::newRow("stand-in converter") << false << "the stand-in cannot read this";
+    QTest::newRow("real converter, garbage Word document") << true << QString();
+}
+
+// The converter started from the desk puts no box of its own on screen; the
+// desk tells why the document could not be opened, and leaves no exchange files.
+void tst_OpenDocument::failedConversionReportedByTheDesk()
+{
+    QFETCH(bool, realConverter);
+    QFETCH(QString, reason);
+    QString programs = QStringLiteral(PARLOMAT_BIN_DIR);
+    if (realConverter) {
+        if (QStandardPaths::findExecutable("soffice").isEmpty() || !QFile::exists(programs + "/Converter"))
+            QSKIP("needs LibreOffice and the Converter program");
+    } else {
+        programs = m_dir->filePath("programs");
+        QVERIFY(QDir().mkpath(programs));
+        const QString standIn = programs + "/Converter";
+        // Refuses to run the way the desk must not start it, then fails like the real one.
+        writeFile(standIn,
+                  QStringLiteral("#!/bin/sh\n"
+                                 "[ \"$2\" = --from-desk ] || exit 3\n"
+                                 "printf '{\\\\rtf1 \\\\par}' > '%1'\n"
+                                 "printf 'Parlomat\\r\\nFormat Converters\\r\\nConversion finished\\r\\n"
+                                 "Result.rtf\\r\\nError: %3\\r\\n' > '%2.tmp'\n"
+                                 "mv '%2.tmp' '%2'\n")
+                      .arg(ExchangeFilePath("Result.rtf"), ExchangeFilePath("Result.000"), reason)
+                      .toUtf8());
+        QVERIFY(QFile::setPermissions(standIn, QFile::permissions(standIn) | QFileDevice::ExeOwner));
+    }
+    ProcessLauncher launcher;
+    makeWindow(&launcher, programs);
+    const QString path = m_dir->filePath("broken.docx");
+    QByteArray garbage(50 * 1024, '\0');
+    quint32 seed = 24;
+    for (char& c : garbage)
+        c = char((seed = seed * 1664525u + 1013904223u) >> 24);
+    writeFile(path, garbage);
+    open(path, 3);
+
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started.first().second, (QStringList{path, "--from-desk"}));
+    const QStringList texts = m_env->prompts.messageTexts();
+    QCOMPARE(texts.size(), 1);
+    const ScriptedPrompts::Shown& shown = m_env->prompts.shown.last();
+    QCOMPARE(shown.caption, "Convertion Error");
+    QVERIFY2(
+        shown.text.startsWith("Please copy/paste your document to translate into the Translator directly."),
+        qPrintable(shown.text));
+    // The reason follows the usual text, whatever the real converter says.
+    QVERIFY2(shown.text.contains("\n\n") && !shown.text.section("\n\n", 1).trimmed().isEmpty(),
+             qPrintable(shown.text));
+    if (!reason.isEmpty())
+        QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
+    QVERIFY2(exchangeFiles().isEmpty(), qPrintable(exchangeFiles().join(' ')));
+    // No window of the converter is left behind waiting for an answer.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QProcess::execute("pgrep", {"-f", "-x", ".*Converter " + path + " --from-desk"}) != 0, 15000);
 }
 
 QTEST_MAIN(tst_OpenDocument)
