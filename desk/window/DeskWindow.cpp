@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -546,13 +547,16 @@ void DeskWindow::chooseServer(int choice)
     m_desk.chooseServer(choice);
 }
 
-void DeskWindow::appendTarget(const QString& line)
+void DeskWindow::appendTarget(const QString& line, bool continuesLine)
 {
-    // Every answer becomes whole lines: it starts on a line of its own and ends
-    // with a line break, so an empty answer still shows as an empty line.
+    // Every answer ends with a line break, so an empty answer still shows as an
+    // empty line; it starts on a line of its own unless it continues the line
+    // the previous answer left open (the cut fell inside that line).
     QTextCursor cursor(m_targetPane->document());
     cursor.movePosition(QTextCursor::End);
-    if (!cursor.block().text().isEmpty())
+    if (continuesLine && cursor.block().text().isEmpty() && cursor.block().previous().isValid())
+        cursor.deletePreviousChar();
+    else if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
     QString text = line;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -585,8 +589,8 @@ void DeskWindow::translate()
     }
     m_desk.setTranslating(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_env.launcher)
-        EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
+    const bool serviceReady =
+        !m_env.launcher || EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
     // The preferences may have changed it since the last command.
     m_endpoint->setTimeOutMs(requestTimeOutMs());
 
@@ -598,7 +602,7 @@ void DeskWindow::translate()
     };
     hooks.proxy = [this] { return m_desk.proxy(); };
     hooks.status = [this](const QString& text) { setStatus(text); };
-    hooks.append = [this](const QString& line) { appendTarget(line); };
+    hooks.append = [this](const QString& line, bool continuesLine) { appendTarget(line, continuesLine); };
     hooks.pump = [] { QCoreApplication::processEvents(); };
     ChunkedTranslation command(*m_endpoint, form, hooks);
     const QString text = ChunkedTranslation::BuildSourceText(m_sourcePane->toPlainText().split(u'\n'));
@@ -607,7 +611,16 @@ void DeskWindow::translate()
     QApplication::restoreOverrideCursor();
     m_desk.setTranslating(false);
     if (!outcome.ok) {
-        m_env.prompts->showError(this, outcome.errorText);
+        setStatus(ChunkedTranslation::FailedText(m_sourceLanguageBox->currentText(),
+                                                 m_targetLanguageBox->currentText()));
+        // "Connection refused" alone does not tell which program should have answered where.
+        const QString error =
+            serviceReady ? outcome.errorText
+                         : QStringLiteral("The local translation service %1 could not be started at %2: %3")
+                               .arg(QDir::toNativeSeparators(m_env.programDir + u'/' +
+                                                             m_services->localServiceProgram()),
+                                    m_services->localServiceUrl().toString(), outcome.errorText);
+        m_env.prompts->showError(this, error);
         Q_EMIT translationFinished(false);
         return;
     }
