@@ -258,19 +258,26 @@ void DeskWindow::createMenus()
         return menu;
     };
     QMenu* file = topMenu(QStringLiteral("N1"), QStringLiteral("&File"));
-    menuItem(file, QStringLiteral("Opensourcefile1"), QStringLiteral("&Open Source Document ..."));
-    menuItem(file, QStringLiteral("Open1"), QStringLiteral("&Save Translated Document ..."));
+    menuItem(file, QStringLiteral("Opensourcefile1"), QStringLiteral("&Open Source Document ..."),
+             QKeySequence(QKeySequence::Open));
+    menuItem(file, QStringLiteral("Open1"), QStringLiteral("&Save Translated Document ..."),
+             QKeySequence(QKeySequence::Save));
     file->addSeparator();
     menuItem(file, QStringLiteral("Print1"), QStringLiteral("Print ..."),
              QKeySequence(QStringLiteral("Ctrl+P")));
     menuItem(file, QStringLiteral("PrinterSetup1"), QStringLiteral("Printer Setup"));
     file->addSeparator();
-    QAction* exit = menuItem(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
+    QAction* exit = menuItem(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"),
+                             QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = topMenu(QStringLiteral("Edit1"), QStringLiteral("&Edit"));
     menuItem(edit, QStringLiteral("Undo1"), QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    menuItem(edit, QStringLiteral("Redo1"), QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Y")));
+    QAction* redo = menuItem(edit, QStringLiteral("Redo1"), QStringLiteral("Redo"),
+                             QKeySequence(QStringLiteral("Ctrl+Y")));
+    // Both redo keys of Linux desktops.
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     edit->addSeparator();
     menuItem(edit, QStringLiteral("Copy1"), QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
     menuItem(edit, QStringLiteral("Cut1"), QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")));
@@ -333,7 +340,7 @@ void DeskWindow::createMenus()
     }
 
     QMenu* help = topMenu(QStringLiteral("Help1"), QStringLiteral("&Help"));
-    menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"));
+    menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"), QKeySequence(QStringLiteral("F1")));
     menuItem(help, QStringLiteral("Update1"), QStringLiteral("Live Update ..."));
     menuItem(help, QStringLiteral("Homepage1"), QStringLiteral("Homepage ..."));
     help->addSeparator();
