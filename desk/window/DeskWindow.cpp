@@ -15,6 +15,7 @@
 #include "desk/languages/LanguageTable.h"
 #include "desk/translation/ChunkedTranslation.h"
 #include "desk/translation/HttpTranslationClient.h"
+#include "desk/translation/ProxyBypass.h"
 #include "desk/translation/TranslationForm.h"
 #include "desk/window/EditingParts.h"
 #include "desk/window/GlyphIcon.h"
@@ -607,7 +608,11 @@ void DeskWindow::translate()
     hooks.languageNames = [this] {
         return qMakePair(m_sourceLanguageBox->currentText(), m_targetLanguageBox->currentText());
     };
-    hooks.proxy = [this] { return m_desk.proxy(); };
+    // The bundled service listens on this machine's loopback, which a proxy
+    // cannot reach; hosts the user exempts in no_proxy go direct as well.
+    const bool direct = m_services->endpointIsLocalService() ||
+                        NoProxyNames(m_services->translationEndpoint().host(), NoProxyFromEnvironment());
+    hooks.proxy = [this, direct] { return direct ? ProxySettings{} : m_desk.proxy(); };
     hooks.status = [this](const QString& text) { setStatus(text); };
     hooks.append = [this](const QString& line, bool continuesLine) { appendTarget(line, continuesLine); };
     hooks.pump = [] { QCoreApplication::processEvents(); };

@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void invalidUtf8GivesEmptyLine();
     void silentServerTimesOut();
     void unstartableServiceNamed();
+    void proxyBypassed_data();
+    void proxyBypassed();
     void textArrivesUnchanged();
     void secondTranslateWhileRunningIgnored();
     void codesReadPerChunk();
@@ -349,6 +352,43 @@ void tst_TranslateCommand::unstartableServiceNamed()
         qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(text));
     QCOMPARE(m_window->statusText(), QStringLiteral("Translation from French to English failed."));
+}
+
+void tst_TranslateCommand::proxyBypassed_data()
+{
+    QTest::addColumn<bool>("localService");
+    QTest::addColumn<QByteArray>("noProxy");
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("the bundled service on loopback") << true << QByteArray() << true;
+    QTest::newRow("a host named in no_proxy") << false << QByteArray("example.test, 127.0.0.1") << true;
+    QTest::newRow("any other host takes the proxy") << false << QByteArray("example.test") << false;
+}
+
+void tst_TranslateCommand::proxyBypassed()
+{
+    QFETCH(bool, localService);
+    QFETCH(QByteArray, noProxy);
+    QFETCH(bool, direct);
+    const QByteArray previous = qgetenv("no_proxy");
+    qputenv("no_proxy", noProxy);
+    auto restore = qScopeGuard([previous] { qputenv("no_proxy", previous); });
+    if (localService)
+        m_env->writeDataFile(
+            QStringLiteral("Services.ini"),
+            "[Translation]\nEndpoint=" + m_server->url(QStringLiteral("/translate")).toEncoded() +
+                "\n[LocalService]\nPort=" + QByteArray::number(m_server->port()) + "\n");
+    makeWindow();
+    // A proxy that is not there: whatever goes through it fails.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    m_window->settings().proxySpecified = true;
+    m_window->settings().proxyAddress = QStringLiteral("127.0.0.1");
+    m_window->settings().proxyPort = probe.serverPort();
+    probe.close();
+    setSource(QStringLiteral("hello"));
+    QCOMPARE(translate(), direct);
+    QCOMPARE(m_server->requests.size(), direct ? 1 : 0);
+    QVERIFY(m_env->launcher.started.isEmpty());
 }
 
 void tst_TranslateCommand::textArrivesUnchanged()
