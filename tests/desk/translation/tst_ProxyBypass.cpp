@@ -36,8 +36,8 @@ void tst_ProxyBypass::noProxyNames_data()
                                           << "intra.test:8080" << true;
     QTest::newRow("an address") << "127.0.0.1"
                                 << "localhost,127.0.0.1" << true;
-    QTest::newRow("another address") << "10.0.0.2" << "10.0.0.1" << false;
-                                                   << "0.0.1" << false;
+    QTest::newRow("another address") << "10.0.0.2"
+                                     << "10.0.0.1" << false;
     QTest::newRow("an IPv6 address") << "[::1]"
                                      << "::1" << true;
     QTest::newRow("a host with a trailing dot") << "example.com."
