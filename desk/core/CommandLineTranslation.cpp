@@ -94,8 +94,9 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
 
     const ServicesConfig services(programDir);
     if (!EnsureLocalService(services, launcher, programDir))
-        say(err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started\n")
-                     .arg(programDir + u'/' + services.localServiceProgram()));
+        say(err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started at %2\n")
+                     .arg(programDir + u'/' + services.localServiceProgram(),
+                          services.localServiceUrl().toString()));
     HttpTranslationClient client(services.translationEndpoint(), services.timeOutMs());
     const TranslationForm form = TranslationForm(services);
 
@@ -104,15 +105,23 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     hooks.languageNames = [&] { return qMakePair(LanguageTable::name(source), LanguageTable::name(target)); };
     hooks.proxy = [] { return ProxySettings{}; };
     hooks.status = [err](const QString& status) { say(err, status + u'\n'); };
-    hooks.append = [out](const QString& line) {
+    // Each answer's line break waits until the next answer shows whether it
+    // continues the same line.
+    bool lineOpen = false;
+    hooks.append = [out, &lineOpen](const QString& line, bool continuesLine) {
         QString lf = line;
         lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        say(out, lf + u'\n');
+        if (lineOpen && !continuesLine)
+            lf.prepend(u'\n');
+        say(out, lf);
+        lineOpen = true;
     };
     hooks.pump = [] { QCoreApplication::processEvents(); };
     ChunkedTranslation command(client, form, hooks);
     const ChunkedTranslation::Outcome outcome =
         command.run(ChunkedTranslation::BuildSourceText(text.split(u'\n')));
+    if (lineOpen)
+        say(out, QStringLiteral("\n"));
     if (!outcome.ok) {
         say(err, QStringLiteral("Parlodesk: translation failed at part %1 of %2: %3\n")
                      .arg(outcome.chunksSent + 1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/translation/ChunkedTranslation.h"
 
 #include "desk/translation/CleanResponse.h"
@@ -46,6 +47,26 @@ QString ChunkedTranslation::ProgressText(const QString& from, const QString& to,
            QStringLiteral("... [") + QString::number(percent) + QStringLiteral("% Completed]");
 }
 
+QString ChunkedTranslation::FailedText(const QString& from, const QString& to)
+{
+    return QStringLiteral("Translation from ") + from + QStringLiteral(" to ") + to +
+           QStringLiteral(" failed.");
+}
+
+namespace {
+
+bool endsLine(const QString& chunk)
+{
+    return chunk.endsWith(u'\n') || chunk.endsWith(u'\r');
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
 ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
 {
     Outcome outcome;
@@ -59,6 +80,7 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
     // codes are still read when its turn comes.
     QByteArray encodedNext;
     int encodedNextIndex = -1;
+    bool previousEndsBlank = false;
     for (int k = 0; k < chunks.size(); ++k) {
         const int percent = ProgressPercent(k, chunks.size());
         const auto names = m_hooks.languageNames();
@@ -83,7 +105,16 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
             return outcome;
         }
         ++outcome.chunksSent;
-        m_hooks.append(CleanResponse(DecodeAnswer(result.body)));
+        QString answer = CleanResponse(DecodeAnswer(result.body));
+        const bool continuesLine = k > 0 && !endsLine(chunks[k - 1]);
+        // A service trims the blanks around its answer; where the cut fell at a
+        // blank the two words must not run together.
+        if (continuesLine && (chunks[k - 1].endsWith(u' ') || chunks[k].startsWith(u' ')) &&
+            !previousEndsBlank && !answer.isEmpty() && !isBlank(answer.front()))
+            answer.prepend(u' ');
+        if (!answer.isEmpty())
+            previousEndsBlank = isBlank(answer.back());
+        m_hooks.append(answer, continuesLine);
         m_hooks.status(progress);
     }
     outcome.ok = true;

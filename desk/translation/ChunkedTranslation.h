@@ -12,7 +12,9 @@
 
 // One translate command: the text is cut into chunks, each chunk is posted with
 // the language codes as they stand at that moment, and each cleaned answer is
-// handed on as one line, while progress texts report how far it got. The desk
+// handed on, while progress texts report how far it got. An answer continues
+// the previous one's line where the cut between their chunks fell inside a
+// line, so the answers together read as one translation of the whole text. The desk
 // window and the command-line translation both run it; they differ only in the
 // hooks (panes and status bar, or standard output and standard error).
 class ChunkedTranslation
@@ -26,8 +28,10 @@ public:
         std::function<QPair<QString, QString>()> languageNames; // texts of the two lists, for the status
         std::function<ProxySettings()> proxy;                   // proxy settings now
         std::function<void(const QString&)> status;
-        std::function<void(const QString&)> append; // one cleaned answer
-        std::function<void()> pump;                 // let the program handle pending events
+        // One cleaned answer; continuesLine: it belongs on the previous answer's
+        // last line (already with a blank where the cut fell at one).
+        std::function<void(const QString& answer, bool continuesLine)> append;
+        std::function<void()> pump; // let the program handle pending events
     };
 
     struct Outcome
@@ -49,6 +53,7 @@ public:
     // The answer as text: well-formed UTF-8, else nothing (an empty line).
     static QString DecodeAnswer(const QByteArray& body);
     static QString ProgressText(const QString& from, const QString& to, int percent);
+    static QString FailedText(const QString& from, const QString& to);
 
 private:
     TranslationEndpoint& m_endpoint;

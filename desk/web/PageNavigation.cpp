@@ -1,7 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/web/PageNavigation.h"
 
 #include "desk/web/PageLanguages.h"
 #include "desk/web/WebViewTexts.h"
+
+QString PageNavigation::withScheme(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    // A scheme: a letter, then letters, digits, '+', '-' or '.', then "://".
+    const qsizetype colon = trimmed.indexOf(QLatin1String("://"));
+    bool hasScheme = colon > 0 && trimmed.at(0).isLetter() && trimmed.at(0).unicode() < 128;
+    for (qsizetype i = 1; hasScheme && i < colon; ++i) {
+        const QChar c = trimmed.at(i);
+        hasScheme = c.unicode() < 128 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
+    }
+    return hasScheme ? address : QStringLiteral("http://") + address;
+}
 
 PageNavigation PageNavigation::plan(const PageServerTable& servers, const Request& request)
 {
@@ -13,8 +27,8 @@ PageNavigation PageNavigation::plan(const PageServerTable& servers, const Reques
     }
     const int n = request.webFirst ? 5 : request.server;
     if (request.webFirst) {
-        if (PageServerTable::prefixesAddress(n) && !result.box.contains(QLatin1String("http://")))
-            result.box.prepend(QLatin1String("http://"));
+        if (PageServerTable::prefixesAddress(n))
+            result.box = withScheme(result.box);
         result.address = servers.webFirstAddress(request.sourceCode, request.targetCode, result.box);
         return result;
     }
@@ -22,10 +36,8 @@ PageNavigation PageNavigation::plan(const PageServerTable& servers, const Reques
         result.refusal = web::RefusalText(request.sourceListText, request.targetListText, n);
         return result;
     }
-    // The test is for the text anywhere and in lower case only, so "HTTP://x"
-    // and "https://x" get the prefix as well.
-    if (PageServerTable::prefixesAddress(n) && !result.box.contains(QLatin1String("http://")))
-        result.box.prepend(QLatin1String("http://"));
+    if (PageServerTable::prefixesAddress(n))
+        result.box = withScheme(result.box);
     result.address = servers.address(n, request.source, request.target, result.box);
     return result;
 }

@@ -23,10 +23,15 @@ struct PageNavigation
 
     // Non-empty: the server refuses the pair; show this and navigate nowhere.
     QString refusal;
-    // The address box afterwards (servers 2 to 7 put "http://" before an address lacking it).
+    // The address box afterwards (servers 2 to 7 put "http://" before an address without a scheme).
     QString box;
     // Where the browser goes; empty after a refusal.
     QString address;
 
     static PageNavigation plan(const PageServerTable& servers, const Request& request);
+
+    // The address as the browser needs it: kept when it names its scheme (in any
+    // case: "https://", "HTTP://", "file:///"), else a bare host or path that
+    // gets "http://". "localhost:8080" is a host with a port, not a scheme.
+    static QString withScheme(const QString& address);
 };

@@ -15,6 +15,7 @@
 #include "desk/languages/LanguageTable.h"
 #include "desk/translation/ChunkedTranslation.h"
 #include "desk/translation/HttpTranslationClient.h"
+#include "desk/translation/ProxyBypass.h"
 #include "desk/translation/TranslationForm.h"
 #include "desk/window/EditingParts.h"
 #include "desk/window/GlyphIcon.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -272,19 +274,26 @@ void DeskWindow::createMenus()
         return menu;
     };
     QMenu* file = topMenu(QStringLiteral("N1"), QStringLiteral("&File"));
-    menuItem(file, QStringLiteral("Opensourcefile1"), QStringLiteral("&Open Source Document ..."));
-    menuItem(file, QStringLiteral("Open1"), QStringLiteral("&Save Translated Document ..."));
+    menuItem(file, QStringLiteral("Opensourcefile1"), QStringLiteral("&Open Source Document ..."),
+             QKeySequence(QKeySequence::Open));
+    menuItem(file, QStringLiteral("Open1"), QStringLiteral("&Save Translated Document ..."),
+             QKeySequence(QKeySequence::Save));
     file->addSeparator();
     menuItem(file, QStringLiteral("Print1"), QStringLiteral("Print ..."),
              QKeySequence(QStringLiteral("Ctrl+P")));
     menuItem(file, QStringLiteral("PrinterSetup1"), QStringLiteral("Printer Setup"));
     file->addSeparator();
-    QAction* exit = menuItem(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
+    QAction* exit = menuItem(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"),
+                             QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = topMenu(QStringLiteral("Edit1"), QStringLiteral("&Edit"));
     menuItem(edit, QStringLiteral("Undo1"), QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    menuItem(edit, QStringLiteral("Redo1"), QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Y")));
+    QAction* redo = menuItem(edit, QStringLiteral("Redo1"), QStringLiteral("Redo"),
+                             QKeySequence(QStringLiteral("Ctrl+Y")));
+    // Both redo keys of Linux desktops.
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     edit->addSeparator();
     menuItem(edit, QStringLiteral("Copy1"), QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
     menuItem(edit, QStringLiteral("Cut1"), QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")));
@@ -347,7 +356,7 @@ void DeskWindow::createMenus()
     }
 
     QMenu* help = topMenu(QStringLiteral("Help1"), QStringLiteral("&Help"));
-    menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"));
+    menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"), QKeySequence(QStringLiteral("F1")));
     menuItem(help, QStringLiteral("Update1"), QStringLiteral("Live Update ..."));
     menuItem(help, QStringLiteral("Homepage1"), QStringLiteral("Homepage ..."));
     help->addSeparator();
@@ -561,13 +570,16 @@ void DeskWindow::chooseServer(int choice)
     m_desk.chooseServer(choice);
 }
 
-void DeskWindow::appendTarget(const QString& line)
+void DeskWindow::appendTarget(const QString& line, bool continuesLine)
 {
-    // Every answer becomes whole lines: it starts on a line of its own and ends
-    // with a line break, so an empty answer still shows as an empty line.
+    // Every answer ends with a line break, so an empty answer still shows as an
+    // empty line; it starts on a line of its own unless it continues the line
+    // the previous answer left open (the cut fell inside that line).
     QTextCursor cursor(m_targetPane->document());
     cursor.movePosition(QTextCursor::End);
-    if (!cursor.block().text().isEmpty())
+    if (continuesLine && cursor.block().text().isEmpty() && cursor.block().previous().isValid())
+        cursor.deletePreviousChar();
+    else if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
     QString text = line;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -600,8 +612,8 @@ void DeskWindow::translate()
     }
     m_desk.setTranslating(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_env.launcher)
-        EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
+    const bool serviceReady =
+        !m_env.launcher || EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
     // The preferences may have changed it since the last command.
     m_endpoint->setTimeOutMs(requestTimeOutMs());
 
@@ -611,9 +623,13 @@ void DeskWindow::translate()
     hooks.languageNames = [this] {
         return qMakePair(m_sourceLanguageBox->currentText(), m_targetLanguageBox->currentText());
     };
-    hooks.proxy = [this] { return m_desk.proxy(); };
+    // The bundled service listens on this machine's loopback, which a proxy
+    // cannot reach; hosts the user exempts in no_proxy go direct as well.
+    const bool direct = m_services->endpointIsLocalService() ||
+                        NoProxyNames(m_services->translationEndpoint().host(), NoProxyFromEnvironment());
+    hooks.proxy = [this, direct] { return direct ? ProxySettings{} : m_desk.proxy(); };
     hooks.status = [this](const QString& text) { setStatus(text); };
-    hooks.append = [this](const QString& line) { appendTarget(line); };
+    hooks.append = [this](const QString& line, bool continuesLine) { appendTarget(line, continuesLine); };
     hooks.pump = [] { QCoreApplication::processEvents(); };
     ChunkedTranslation command(*m_endpoint, form, hooks);
     const QString text = ChunkedTranslation::BuildSourceText(m_sourcePane->toPlainText().split(u'\n'));
@@ -622,7 +638,16 @@ void DeskWindow::translate()
     QApplication::restoreOverrideCursor();
     m_desk.setTranslating(false);
     if (!outcome.ok) {
-        m_env.prompts->showError(this, outcome.errorText);
+        setStatus(ChunkedTranslation::FailedText(m_sourceLanguageBox->currentText(),
+                                                 m_targetLanguageBox->currentText()));
+        // "Connection refused" alone does not tell which program should have answered where.
+        const QString error =
+            serviceReady ? outcome.errorText
+                         : QStringLiteral("The local translation service %1 could not be started at %2: %3")
+                               .arg(QDir::toNativeSeparators(m_env.programDir + u'/' +
+                                                             m_services->localServiceProgram()),
+                                    m_services->localServiceUrl().toString(), outcome.errorText);
+        m_env.prompts->showError(this, error);
         Q_EMIT translationFinished(false);
         return;
     }

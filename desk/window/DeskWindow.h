@@ -262,7 +262,7 @@ private:
     void setStatus(const QString& text);
     // The TimeOut setting, or the configured default when it is not positive.
     int requestTimeOutMs() const;
-    void appendTarget(const QString& line);
+    void appendTarget(const QString& line, bool continuesLine = false);
     QFont paneFont(const QString& family, int points) const;
     int pointSizeOf(const QFont& font) const;
 

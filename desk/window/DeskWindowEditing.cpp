@@ -49,10 +49,13 @@ bool holds(const QWidget* pane, const QWidget* w)
     return w && (w == pane || pane->isAncestorOf(w));
 }
 
-// An emptied pane has nothing left to translate or save.
+// An emptied pane has nothing left to translate or save. The text goes as one
+// edit, so Undo in the pane brings it back.
 void emptyPane(QTextEdit* pane)
 {
-    pane->clear();
+    QTextCursor cursor(pane->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
     pane->document()->setModified(false);
 }
 

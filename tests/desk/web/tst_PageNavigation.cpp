@@ -57,26 +57,54 @@ void tst_PageNavigation::plan_data()
             << "en"
             << "example.com"
             << "http://example.com" << QString::fromLatin1(forms[n]).arg("http://example.com") << "";
-    QTest::newRow("upper-case scheme is prefixed too")
+    QTest::newRow("an upper-case scheme is kept")
         << true << 5 << "fr"
         << "en"
         << "HTTP://example.com"
-        << "http://HTTP://example.com"
-        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=http://HTTP://example.com"
+        << "HTTP://example.com"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=HTTP://example.com"
         << "";
-    QTest::newRow("secure scheme is prefixed too")
+    QTest::newRow("a secure scheme is kept")
         << true << 5 << "fr"
         << "en"
         << "https://example.com"
-        << "http://https://example.com"
-        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=http://https://example.com"
+        << "https://example.com"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=https://example.com"
         << "";
-    QTest::newRow("http:// anywhere in the text counts")
+    QTest::newRow("a local file is kept")
+        << true << 5 << "fr"
+        << "en"
+        << "file:///tmp/page.html"
+        << "file:///tmp/page.html"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=file:///tmp/page.html"
+        << "";
+    QTest::newRow("a mixed-case secure scheme is kept")
+        << true << 5 << "fr"
+        << "en"
+        << "HtTpS://example.com/a?b=c"
+        << "HtTpS://example.com/a?b=c"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=HtTpS://example.com/a?b=c"
+        << "";
+    QTest::newRow("a host with a port gets the scheme")
+        << true << 5 << "fr"
+        << "en"
+        << "localhost:8080/x"
+        << "http://localhost:8080/x"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=http://localhost:8080/x"
+        << "";
+    QTest::newRow("a scheme later in the text does not count")
+        << true << 5 << "fr"
+        << "en"
+        << "example.com/?u=http://x.test"
+        << "http://example.com/?u=http://x.test"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=http://example.com/?u=http://x.test"
+        << "";
+    QTest::newRow("text with a blank before the scheme is not an address")
         << true << 5 << "fr"
         << "en"
         << "see http://x.test"
-        << "see http://x.test"
-        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=see http://x.test"
+        << "http://see http://x.test"
+        << "http://s5.test/translate_c?sl=fr&&hl=en&&u=http://see http://x.test"
         << "";
     for (int n = 1; n <= 6; ++n)
         QTest::addRow("Greek refused by server %d", n)

@@ -95,9 +95,9 @@ void tst_DeskWindow::menuItems_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items"); // "name|caption|shortcut"
     QTest::newRow("N1") << "N1"
-                        << QStringList{"Opensourcefile1|&Open Source Document ...|",
-                                       "Open1|&Save Translated Document ...|", "Print1|Print ...|Ctrl+P",
-                                       "PrinterSetup1|Printer Setup|", "Exit1|E&xit|"};
+                        << QStringList{"Opensourcefile1|&Open Source Document ...|Ctrl+O",
+                                       "Open1|&Save Translated Document ...|Ctrl+S", "Print1|Print ...|Ctrl+P",
+                                       "PrinterSetup1|Printer Setup|", "Exit1|E&xit|Ctrl+Q"};
     QTest::newRow("Edit1") << "Edit1" << QStringList{"Undo1|Undo|Ctrl+Z",     "Redo1|Redo|Ctrl+Y",
                                                      "Copy1|Copy|Ctrl+C",     "Cut1|Cut|Ctrl+X",
                                                      "Paste1|Paste|Ctrl+V",   "SelectAll1|Select All|Ctrl+A",
@@ -120,7 +120,7 @@ void tst_DeskWindow::menuItems_data()
                             << QStringList{"ParlomatforWeb1|Translator for Web|", "Lexivault1|Lexivault|",
                                            "Pagewarden1|Pagewarden|"};
     QTest::newRow("Help1") << "Help1"
-                           << QStringList{"Manual1|Manual|", "Update1|Live Update ...|",
+                           << QStringList{"Manual1|Manual|F1", "Update1|Live Update ...|",
                                           "Homepage1|Homepage ...|", "About1|About ...|"};
 }
 

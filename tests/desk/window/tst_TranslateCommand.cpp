@@ -3,7 +3,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -23,12 +25,17 @@ private Q_SLOTS:
     void chunkBoundaries();
     void progressAndDone();
     void answersAppendedAsLines();
+    void cutInsideLineJoinsAnswers_data();
+    void cutInsideLineJoinsAnswers();
     void emptyPaneSendsOneEmptyChunk();
     void redirectAnsweredByGet();
     void failedGetKeepsEarlierLines();
     void cookiesSentBack();
     void invalidUtf8GivesEmptyLine();
     void silentServerTimesOut();
+    void unstartableServiceNamed();
+    void proxyBypassed_data();
+    void proxyBypassed();
     void textArrivesUnchanged();
     void secondTranslateWhileRunningIgnored();
     void codesReadPerChunk();
@@ -189,6 +196,35 @@ void tst_TranslateCommand::answersAppendedAsLines()
     QCOMPARE(m_window->findChild<QTextEdit*>(QStringLiteral("Memo2"))->textCursor().position(), 0);
 }
 
+void tst_TranslateCommand::cutInsideLineJoinsAnswers_data()
+{
+    // The service answers each chunk upper-cased and trimmed, as real services do.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cut at a blank keeps the blank")
+        << QString(3000, u'a') + u' ' + QString(3000, u'b')
+        << QString(3000, u'A') + u' ' + QString(3000, u'B') + u'\n';
+    QTest::newRow("cut after a full stop") << QString(3000, u'a') + u'.' + QString(3000, u'b')
+                                           << QString(3000, u'A') + u'.' + QString(3000, u'B') + u'\n';
+    QTest::newRow("hard cut") << QString(6001, u'a') << QString(6001, u'A') + u'\n';
+    QTest::newRow("line kept after a joined one")
+        << QString(3000, u'a') + u' ' + QString(3000, u'b') + u'\n' + QString(5000, u'c')
+        << QString(3000, u'A') + u' ' + QString(3000, u'B') + u'\n' + QString(5000, u'C') + u'\n';
+    QTest::newRow("cut at a line break stays a break")
+        << QString(5999, u'a') + u'\n' + QStringLiteral("z") << QString(5999, u'A') + QStringLiteral("\nZ\n");
+}
+
+void tst_TranslateCommand::cutInsideLineJoinsAnswers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    makeWindow();
+    setSource(text);
+    QVERIFY(translate());
+    QVERIFY(m_server->requests.size() > 1);
+    QCOMPARE(target(), expected);
+}
+
 void tst_TranslateCommand::emptyPaneSendsOneEmptyChunk()
 {
     makeWindow();
@@ -243,7 +279,8 @@ void tst_TranslateCommand::failedGetKeepsEarlierLines()
     QCOMPARE(posts, 2); // the third chunk is never sent
     QCOMPARE(m_env->prompts.shown.size(), 1);
     QVERIFY(!m_env->prompts.shown[0].text.isEmpty());
-    QVERIFY(m_window->statusText().contains(QStringLiteral("[33% Completed]")));
+    // The status no longer claims a translation under way.
+    QCOMPARE(m_window->statusText(), QStringLiteral("Translation from French to English failed."));
     QVERIFY(!m_window->isTranslating());
 }
 
@@ -290,6 +327,68 @@ void tst_TranslateCommand::silentServerTimesOut()
     QVERIFY(!translate());
     QCOMPARE(m_env->prompts.shown.size(), 1);
     QCOMPARE(m_env->prompts.shown[0].text, QStringLiteral("Request timed out after 0.3 s"));
+}
+
+void tst_TranslateCommand::unstartableServiceNamed()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(probe.serverPort());
+    probe.close();
+    m_env->writeDataFile(QStringLiteral("Services.ini"), "[Translation]\nEndpoint=http://127.0.0.1:" + port +
+                                                             "/translate\n[LocalService]\nPort=" + port +
+                                                             "\n");
+    m_env->launcher.startResult = false;
+    makeWindow();
+    setSource(QStringLiteral("hello"));
+    QVERIFY(!translate());
+    QCOMPARE(m_env->launcher.started.size(), 1);
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    const QString text = m_env->prompts.shown[0].text;
+    // The box names the program and the address it was to answer at, then the cause.
+    QVERIFY2(text.startsWith(QStringLiteral("The local translation service ")), qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("/Parloserv could not be started at http://127.0.0.1:") + port + u':'),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(text));
+    QCOMPARE(m_window->statusText(), QStringLiteral("Translation from French to English failed."));
+}
+
+void tst_TranslateCommand::proxyBypassed_data()
+{
+    QTest::addColumn<bool>("localService");
+    QTest::addColumn<QByteArray>("noProxy");
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("the bundled service on loopback") << true << QByteArray() << true;
+    QTest::newRow("a host named in no_proxy") << false << QByteArray("example.test, 127.0.0.1") << true;
+    QTest::newRow("any other host takes the proxy") << false << QByteArray("example.test") << false;
+}
+
+void tst_TranslateCommand::proxyBypassed()
+{
+    QFETCH(bool, localService);
+    QFETCH(QByteArray, noProxy);
+    QFETCH(bool, direct);
+    const QByteArray previous = qgetenv("no_proxy");
+    qputenv("no_proxy", noProxy);
+    auto restore = qScopeGuard([previous] { qputenv("no_proxy", previous); });
+    if (localService)
+        m_env->writeDataFile(
+            QStringLiteral("Services.ini"),
+            "[Translation]\nEndpoint=" + m_server->url(QStringLiteral("/translate")).toEncoded() +
+                "\n[LocalService]\nPort=" + QByteArray::number(m_server->port()) + "\n");
+    makeWindow();
+    // A proxy that is not there: whatever goes through it fails.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    m_window->settings().proxySpecified = true;
+    m_window->settings().proxyAddress = QStringLiteral("127.0.0.1");
+    m_window->settings().proxyPort = probe.serverPort();
+    probe.close();
+    setSource(QStringLiteral("hello"));
+    QCOMPARE(translate(), direct);
+    QCOMPARE(m_server->requests.size(), direct ? 1 : 0);
+    QVERIFY(m_env->launcher.started.isEmpty());
 }
 
 void tst_TranslateCommand::textArrivesUnchanged()
