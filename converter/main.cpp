@@ -1,35 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/Version.h"
+#include "common/DesktopIdentity.h"
+#include "common/ProgramCommandLine.h"
 #include "common/ui/SystemEnvironment.h"
 #include "converter/window/ConverterWindow.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstring>
-
 int main(int argc, char* argv[])
 {
-    // Answered without a display.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf("Usage: Converter DOCUMENT [--from-desk]\n"
-                    "Converts a word-processor or HTML document to RTF for the translator desk: the\n"
-                    "result is Result.rtf in the exchange folder, followed by the signal file Result.000.\n"
-                    "  --from-desk  no message box on failure; the reason is written into Result.000\n"
-                    "               as a line \"Error: ...\" for the desk to report\n"
-                    "The exit status is 0 when the document was delivered, 1 when it was not.\n");
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Converter %s\n", PARLOMAT_VERSION);
-        return 0;
-    }
+    // Answered before QApplication, which needs a display.
+    ProgramCommandLine commandLine(
+        QStringLiteral("Converter"),
+        QStringLiteral("Convert a word-processor or HTML document to RTF for the translator desk."));
+    QCommandLineParser& parser = commandLine.parser();
+    const QCommandLineOption fromDeskOption(
+        QStringLiteral("from-desk"),
+        QStringLiteral("No message box on failure; the reason goes into Result.000."));
+    parser.addOption(fromDeskOption);
+    parser.addPositionalArgument(QStringLiteral("DOCUMENT"), QStringLiteral("The document to convert."));
+    if (const auto code = commandLine.parse(argc, argv))
+        return *code;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Parlomat Converter"));
-    QApplication::setApplicationVersion(QStringLiteral(PARLOMAT_VERSION));
+    applyDesktopIdentity({QStringLiteral("Converter"), QStringLiteral("org.parlomat.Converter"),
+                          QStringLiteral("Parlomat Converter"), QStringLiteral("parlomat-converter")});
     SystemEnvironment system;
-    // The first argument is the document; of the others only --from-desk counts.
-    parlomat::converter::ConverterWindow window(system.env, QApplication::arguments().mid(1));
+    // The window reads the document first, then --from-desk, in whatever order they were typed.
+    QStringList arguments{parser.positionalArguments().value(0)};
+    if (parser.isSet(fromDeskOption))
+        arguments << QStringLiteral("--from-desk");
+    parlomat::converter::ConverterWindow window(system.env, arguments);
     if (window.isFinished())
         return window.exitCode();
     window.show();

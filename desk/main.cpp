@@ -1,30 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/DesktopIdentity.h"
 #include "common/Launcher.h"
+#include "common/ProgramCommandLine.h"
 #include "common/ui/SystemEnvironment.h"
 #include "desk/core/CommandLineTranslation.h"
 #include "desk/core/DeskEdition.h"
 #include "desk/window/DeskWindow.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Answered before QApplication, which needs a display.
+    ProgramCommandLine commandLine(QStringLiteral("Parlodesk"),
+                                   QStringLiteral("Translate texts and documents between 54 languages."));
+    QCommandLineParser& parser = commandLine.parser();
+    const QCommandLineOption translateOption(
+        QStringLiteral("translate"),
+        QStringLiteral("Translate FILE (or standard input) to standard output, with no window."));
+    const QCommandLineOption fromOption(QStringLiteral("from"),
+                                        QStringLiteral("Source language of --translate."),
+                                        QStringLiteral("language"));
+    const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Target language of --translate."),
+                                      QStringLiteral("language"));
+    parser.addOptions({translateOption, fromOption, toOption});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A document to open in the source pane."),
+                                 QStringLiteral("[FILE]"));
+    if (const auto code = commandLine.parse(argc, argv))
+        return *code;
 
-    if (CommandLineTranslation::isRequested(arguments)) {
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(translateOption)) {
+        // The translation reads its own arguments, exactly as typed.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
         SystemLauncher launcher;
         return CommandLineTranslation::run(arguments, QCoreApplication::applicationDirPath(), launcher);
     }
+    if (parser.isSet(fromOption) || parser.isSet(toOption) || files.size() > 1) {
+        std::fputs(files.size() > 1 ? "Parlodesk: only one FILE can be opened.\n"
+                                    : "Parlodesk: --from and --to go with --translate.\n",
+                   stderr);
+        std::fputs("Try 'Parlodesk --help' for more information.\n", stderr);
+        return 2;
+    }
 
     // The browser engine of the web view shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(parlomat::desk::DeskEdition::desk().title);
+    applyDesktopIdentity({QStringLiteral("Parlodesk"), QStringLiteral("org.parlomat.Parlodesk"),
+                          parlomat::desk::DeskEdition::desk().title, QStringLiteral("parlomat-parlodesk")});
     SystemEnvironment system;
     parlomat::desk::DeskWindow window(system.env);
     window.show();
+    // Opened once the window is up, so a failure is reported over it.
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file = files.first()] { window.openFile(file); });
     return app.exec();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "server/HttpRequestParser.h"
+#include "common/HttpRequestParser.h"
 #include "server/HttpResponse.h"
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parloserv: the suite's local translation service on Apertium.
 #include "common/LocalServiceRecord.h"
+#include "common/ProgramCommandLine.h"
 #include "common/ServicesConfig.h"
 #include "common/Version.h"
 #include "server/TranslationService.h"
@@ -58,15 +59,12 @@ void raiseDescriptorLimit()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Parloserv"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PARLOMAT_VERSION));
-
-    const ServicesConfig config;
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Offline translation service for Parlomat (Apertium)"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    // Read before the application object, so that --help, --version and a
+    // wrong option give the suite's usual answers and exit codes.
+    ProgramCommandLine commandLine(QStringLiteral("Parloserv"),
+                                   QStringLiteral("Offline translation service for Parlomat (Apertium)"),
+                                   ProgramCommandLine::Kind::Console);
+    QCommandLineParser& parser = commandLine.parser();
     const QCommandLineOption portOption(
         QStringLiteral("port"),
         QStringLiteral("Port on 127.0.0.1. Without it the service takes this user's own port (or the "
@@ -105,7 +103,13 @@ int main(int argc, char* argv[])
                                            QStringLiteral("n"), QStringLiteral("32768"));
     parser.addOptions({portOption, extraOption, modesOption, warmOption, idleOption, waitOption,
                        timeoutOption, restartOption, marksOption, maxTextOption});
-    parser.process(app);
+    if (const auto code = commandLine.parse(argc, argv))
+        return *code;
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Parloserv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PARLOMAT_VERSION));
+    const ServicesConfig config;
 
     auto number = [&](const QCommandLineOption& option, int low, int high) {
         bool ok = false;

@@ -79,6 +79,9 @@ public Q_SLOTS:
     // ---- Editing and document commands (DeskWindowEditing.cpp) ----
     // File menu and toolbar: open into the source pane, save and print the target pane.
     void openDocument();
+    // Opens a file named on the command line into the source pane; false (and
+    // a message) when it cannot be read.
+    bool openFile(const QString& path);
     void saveTranslation();
     void printTranslation();
     // The toolbar's Print: the web view prints from its own pop-up menu.

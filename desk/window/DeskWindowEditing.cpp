@@ -645,4 +645,22 @@ void DeskWindow::replaceNext()
     pane->ensureCursorVisible();
 }
 
+bool DeskWindow::openFile(const QString& path)
+{
+    QString error;
+    if (!PaneFile::load(path, m_sourcePane->document(), &error)) {
+        m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
+        return false;
+    }
+    // Room to type below the document, as after File > Open.
+    if (m_edition->opensThroughConverter) {
+        QTextCursor end(m_sourcePane->document());
+        end.movePosition(QTextCursor::End);
+        for (int i = 0; i < 3; ++i)
+            end.insertBlock(end.blockFormat(), QTextCharFormat());
+    }
+    m_sourcePane->setFocus();
+    return true;
+}
+
 } // namespace parlomat::desk

@@ -17,7 +17,9 @@ namespace {
 // Programs whose main reads the shared command line, with their manual
 // pages; a program not built in this configuration is skipped.
 const QStringList Programs{QStringLiteral("Lexidesk"), QStringLiteral("Glyphview"),
-                           QStringLiteral("Observer")};
+                           QStringLiteral("Observer"), QStringLiteral("Parlodesk"),
+                           QStringLiteral("Parlonet"), QStringLiteral("Converter"),
+                           QStringLiteral("Parloserv")};
 const QMap<QString, QString> ManPages{{QStringLiteral("Lexidesk"), QStringLiteral("lexidesk.1")},
                                       {QStringLiteral("Glyphview"), QStringLiteral("glyphview.1")},
                                       {QStringLiteral("Observer"), QStringLiteral("parlomat-observer.1")},

@@ -86,6 +86,9 @@ private Q_SLOTS:
     void failedConversionReportedByTheDesk_data();
     void failedConversionReportedByTheDesk();
 
+    void fileFromTheCommandLine_data();
+    void fileFromTheCommandLine();
+
 private:
     void open(const QString& path, int filter);
     QTextEdit* source() const { return m_window->findChild<QTextEdit*>("Memo1"); }
@@ -372,6 +375,37 @@ void tst_OpenDocument::failedConversionReportedByTheDesk()
     // No window of the converter is left behind waiting for an answer.
     QTRY_VERIFY_WITH_TIMEOUT(
         QProcess::execute("pgrep", {"-f", "-x", ".*Converter " + path + " --from-desk"}) != 0, 15000);
+
+// "Parlodesk FILE": the file lands in the source pane as if opened from the
+// File menu, with no dialog; an unreadable one is reported and changes nothing.
+void tst_OpenDocument::fileFromTheCommandLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text") << "a.txt" << QByteArray("first\r\nsecond") << true << "first\nsecond\n\n\n";
+    QTest::newRow("rich text") << "b.rtf" << QByteArray("{\\rtf1\\ansi {\\b Bold} rest\\par}") << true
+                               << "Bold rest\n\n\n";
+    QTest::newRow("missing") << "" << QByteArray() << false << "keep me";
+}
+
+void tst_OpenDocument::fileFromTheCommandLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opened);
+    QFETCH(QString, text);
+    makeWindow();
+    source()->setPlainText("keep me");
+    const QString path = m_dir->filePath(name.isEmpty() ? QStringLiteral("missing.txt") : name);
+    if (!name.isEmpty())
+        writeFile(path, content);
+
+    QCOMPARE(m_window->openFile(path), opened);
+    QCOMPARE(source()->toPlainText(), text);
+    QCOMPARE(m_env->prompts.messageTexts().size(), opened ? 0 : 1);
+    QVERIFY(m_env->launcher.started.isEmpty());
 }
 
 QTEST_MAIN(tst_OpenDocument)
