@@ -11,12 +11,12 @@
 
 void Prompts::showMessage(QWidget* parent, const QString& text)
 {
-    message(parent, QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+    message(parent, QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
 void Prompts::showError(QWidget* parent, const QString& text)
 {
-    message(parent, QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+    message(parent, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton QtPrompts::message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,

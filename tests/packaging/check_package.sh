@@ -87,7 +87,8 @@ appstreamcli validate --pedantic --no-net "$root"/usr/share/metainfo/*.metainfo.
     && pass "metainfo valid (pedantic)" || { fail "metainfo"; cat "$scratch/appstream.log"; }
 
 # Help and version need no display, even from the installed links.
-for pair in lexidesk:Lexidesk glyphview:Glyphview parlomat-observer:Observer; do
+for pair in parlodesk:Parlodesk parlonet:Parlonet lexidesk:Lexidesk glyphview:Glyphview parlomat-observer:Observer \
+    parlomat-converter:Converter parloserv:Parloserv; do
     command=${pair%%:*}
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$command" --version 2>&1)
     [ "$out" = "${pair#*:} $version" ] && pass "$command --version" || fail "$command --version: '$out'"
