@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the suite needs to build and to run its tests.
 # Only what is missing is installed; a machine that has everything is left alone.
 set -euo pipefail

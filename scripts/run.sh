@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The run command: installs what is missing, builds, starts the local
 # translation service and opens Parlodesk. Without a display it says so and
 # translates a sample text on the command line instead.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test command: installs, builds, then runs the whole CTest suite twice:
 # once as built for users (build/), once built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-sanitize/, clang, -O1). Arguments go to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latency and throughput of the local translation service (Parloserv) against
 // a cold `apertium` command and against APy, all on this machine and on the
 // same English texts; memory per warm direction; page translation time split

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for text translation, printed, never asserted:
 //  - a 1 MB text through the desk's path (SplitIntoChunks, form body, the HTTP
 //    client, UTF-8 decoding, CleanResponse) against a loopback endpoint that

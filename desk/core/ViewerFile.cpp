@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/core/ViewerFile.h"
 
 QString ViewerFile::path(const QString& folder)

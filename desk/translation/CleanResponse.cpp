@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/translation/CleanResponse.h"
 
 // The steps run in one scan from backslash to backslash instead of a pass per

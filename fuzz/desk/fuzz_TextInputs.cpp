@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the desk's readers of outside text: settings files
 // (IniFile), files of unknown encoding (DecodeText), and translation answers
 // (the answer decoding, CleanResponse), HTTP answers as the desk's client

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on its way to Apertium and back, and the answer for the desk.
 #include "server/ApertiumText.h"
 #include "server/DeskAnswer.h"

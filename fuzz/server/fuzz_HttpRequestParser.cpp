@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests as a client might send them, cut into pieces at arbitrary points.
 #include "common/HttpRequestParser.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request targets in and around the seven page forms.
 #include "PageAddress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the programs' icons at every size the hicolor theme wants, so the
 // artwork lives as code in the repository instead of as binary files.
 //   MakeIcons OUTPUT_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/TranslationService.h"
 #include "tests/server/CleanResponseCopy.h"
 #include "tests/server/ServiceClient.h"

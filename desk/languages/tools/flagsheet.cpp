@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every list picture enlarged, with its position and list name, into
 // one PNG, so the artwork can be checked by eye:
 //   parlomat_flagsheet OUT.png [FLAGS_DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Version.h"
 #include "desk/window/AboutDialog.h"
 #include "tests/support/RecordingLauncher.h"

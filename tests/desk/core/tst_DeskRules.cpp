@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DecodeText.h"
 #include "desk/core/BrowserProxyImport.h"
 #include "desk/core/InterfaceLanguageForId.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/core/ConversionWait.h"
 #include "desk/core/DocumentFilters.h"
 #include "desk/core/TextSearch.h"

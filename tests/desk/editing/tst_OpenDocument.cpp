@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ExchangeFolder.h"
 #include "desk/window/DeskWindow.h"
 #include "tests/support/TestEnvironment.h"

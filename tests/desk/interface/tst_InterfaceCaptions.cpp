@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Version.h"
 #include "desk/interface/InterfaceCaptions.h"
 #include "desk/interface/InterfaceLanguages.h"

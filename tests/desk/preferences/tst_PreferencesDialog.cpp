@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/window/DeskWindow.h"
 #include "desk/window/PreferencesDialog.h"
 #include "tests/support/TestEnvironment.h"

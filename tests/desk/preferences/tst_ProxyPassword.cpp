@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/IniFile.h"
 #include "desk/secrets/MemorySecretStore.h"
 #include "desk/secrets/ProxyPasswordKeeper.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ServicesConfig.h"
 #include "desk/web/PageLanguages.h"
 #include "desk/web/PageServerTable.h"
