@@ -38,6 +38,10 @@ function(parlomat_sanitizer_environment test)
     set(asan ${PARLOMAT_ASAN_OPTIONS})
     if("webengine" IN_LIST labels)
         string(REPLACE "detect_leaks=1" "detect_leaks=0" asan "${asan}")
+        # Qt WebEngine 6.4 frees a QWebEnginePage's private part through a
+        # base pointer of another size inside libQt6WebEngineCore itself: a
+        # finding in Qt, not in the suite, reported for every page destroyed.
+        string(APPEND asan ":new_delete_type_mismatch=0")
     endif()
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
         "ASAN_OPTIONS=${asan}" "UBSAN_OPTIONS=${PARLOMAT_UBSAN_OPTIONS}" "LSAN_OPTIONS=${PARLOMAT_LSAN_OPTIONS}")
