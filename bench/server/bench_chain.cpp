@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 
+using parlomat::server::ModeCatalog;
+using parlomat::server::TranslationService;
+
 namespace {
 
 const char* kSentences[] = {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CleanResponseCopy.h"
-#include "ServiceClient.h"
-#include "TranslationService.h"
+#include "tests/server/CleanResponseCopy.h"
+#include "tests/server/ServiceClient.h"
+#include "server/TranslationService.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+using parlomat::server::TranslationService;
 
 namespace {
 
@@ -107,3 +109,4 @@ void tst_ChainTranslation::listsEachDirectionWithItsChain()
 
 QTEST_GUILESS_MAIN(tst_ChainTranslation)
 #include "tst_ChainTranslation.moc"
+

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ServiceClient.h"
-#include "TranslationService.h"
+#include "tests/server/ServiceClient.h"
+#include "server/TranslationService.h"
 #include "server/LibreTranslateApi.h"
 
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+using parlomat::server::TranslationService;
 
 namespace Api = parlomat::server::LibreTranslateApi;
 
@@ -259,3 +261,4 @@ void tst_LibreTranslateApi::answersErrorsAsJson()
 
 QTEST_GUILESS_MAIN(tst_LibreTranslateApi)
 #include "tst_LibreTranslateApi.moc"
+

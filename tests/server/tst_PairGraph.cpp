@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+using parlomat::server::ModeCatalog;
+
 using parlomat::server::PairGraph;
 
 namespace {
@@ -259,3 +261,4 @@ void tst_PairGraph::installedPairsCoverTheLists()
 
 QTEST_GUILESS_MAIN(tst_PairGraph)
 #include "tst_PairGraph.moc"
+
