@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
         timer.start();
         QTextDocument document;
         QString error;
-        const bool ok = WordImportConverter(soffice).import(docx, &document, &error) &&
+        const bool ok = parlomat::converter::WordImportConverter(soffice).import(docx, &document, &error) &&
                         RtfWriter::writeFile(&document, dir.filePath("Result.rtf"), &error);
         const double ours = timer.nsecsElapsed() / 1e9;
         const double theirs =

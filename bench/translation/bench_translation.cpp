@@ -109,7 +109,12 @@ int main(int argc, char** argv)
     QString lastStatus;
     hooks.status = [&lastStatus](const QString& status) { lastStatus = status; };
     QStringList lines;
-    hooks.append = [&lines](const QString& line) { lines.append(line); };
+    hooks.append = [&lines](const QString& answer, bool continuesLine) {
+        if (continuesLine && !lines.isEmpty())
+            lines.last() += answer;
+        else
+            lines.append(answer);
+    };
     hooks.pump = [] { QCoreApplication::processEvents(); };
     ChunkedTranslation command(client, form, hooks);
     const auto deskRun = [&] {

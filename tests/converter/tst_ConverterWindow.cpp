@@ -18,6 +18,7 @@
 #include <QTimer>
 
 using namespace parlomat::converter;
+using parlomat::rtf::RtfReader;
 
 namespace {
 
@@ -308,5 +309,4 @@ void tst_ConverterWindow::twoConvertersDeliverInOrder()
 QTEST_MAIN(tst_ConverterWindow)
 #include "tst_ConverterWindow.moc"
 
-using parlomat::rtf::RtfReader;
 

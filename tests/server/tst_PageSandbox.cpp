@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::server::TranslationService;
+
 using hostile::attackPage;
 using hostile::kSecret;
 

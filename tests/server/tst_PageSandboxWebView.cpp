@@ -10,6 +10,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+using parlomat::server::TranslationService;
+
 using hostile::attackPage;
 using hostile::kSecret;
 

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using parlomat::server::TranslationService;
+
 namespace {
 
 QString coldApertium(const QString& mode, const QString& text)

@@ -376,6 +376,7 @@ void tst_OpenDocument::failedConversionReportedByTheDesk()
     // No window of the converter is left behind waiting for an answer.
     QTRY_VERIFY_WITH_TIMEOUT(
         QProcess::execute("pgrep", {"-f", "-x", ".*Converter " + path + " --from-desk"}) != 0, 15000);
+}
 
 // "Parlodesk FILE": the file lands in the source pane as if opened from the
 // File menu, with no dialog; an unreadable one is reported and changes nothing.
