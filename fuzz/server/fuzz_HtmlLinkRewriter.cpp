@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                     });
     const QByteArray out = rewriter.rewrite(html);
     // Rewriting only adds a base and replaces link targets: nothing vanishes.
-    // The page's own base is written out resolved, which may shorten it.
-    if (out.size() < html.size() && !html.toLower().contains("<base"))
+    // The page's own base is written out resolved, and a target written with
+    // character references ("&quot;", "&#x3e;") is routed in its encoded form,
+    // either of which may be shorter than what the page wrote.
+    if (out.size() < html.size() && !html.toLower().contains("<base") && !html.contains('&'))
         __builtin_trap();
     (void)HtmlLinkRewriter::htmlUnescape(html);
     return 0;
