@@ -44,9 +44,9 @@ ApertiumLanguage deskLanguagesOf(const QString& apertiumCode, const QString& var
             return {{QStringLiteral("sr")}, 0};
         return {}; // Bosnian is not in the lists
     }
+    // A language the lists do not have keeps its own code: the service still
+    // offers it to clients that know it.
     const QString desk = LanguageCodes::fromApertium(code);
-    if (LanguageCodes::englishName(desk) == desk)
-        return {}; // not a language of the lists
     // Norwegian without more is Bokmal, by far the most written standard;
     // Nynorsk serves it when nothing else does.
     const bool minorStandard = code == QLatin1String("nno");

@@ -52,8 +52,9 @@ private:
 
 // The desk codes an Apertium language code and mode variant serve, with the
 // rank of that reading (0: the variant names the language itself, 1: plain,
-// 2: another variant of the same language). Empty for a language the desk's
-// lists do not have. Exposed for its table test.
+// 2: another variant of the same language). A language the desk's lists do
+// not have keeps its own code; Bosnian, which no list names and which shares
+// hbs with them, is left out. Exposed for its table test.
 struct ApertiumLanguage
 {
     QStringList deskCodes;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/ModeCatalog.h"
+#include "server/LanguageCodes.h"
 #include "server/PairGraph.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 using parlomat::server::ModeCatalog;
 
 using parlomat::server::PairGraph;
+namespace LanguageCodes = parlomat::server::LanguageCodes;
 
 namespace {
 
@@ -163,10 +165,8 @@ void tst_PairGraph::mapsApertiumCodes_data()
                            << "" << QStringList{"hi"} << 1;
     QTest::newRow("spelling variant") << "cat"
                                       << "_valencia" << QStringList{"ca"} << 2;
-    QTest::newRow("Urdu is not listed") << "urd"
-                                        << "" << QStringList{} << 1;
-    QTest::newRow("Occitan is not listed") << "oci"
-                                           << "" << QStringList{} << 1;
+    QTest::newRow("Urdu keeps its code") << "urd" << "" << QStringList{"urd"} << 1;
+    QTest::newRow("Occitan keeps its code") << "oci" << "" << QStringList{"oci"} << 1;
 }
 
 void tst_PairGraph::mapsApertiumCodes()
@@ -245,17 +245,21 @@ void tst_PairGraph::installedPairsCoverTheLists()
         QSKIP("the extended set of Apertium pairs is not installed");
     const QList<ModeCatalog::Route> routes = catalog.routes();
     QSet<QString> languages;
-    int direct = 0;
+    int direct = 0, listed = 0;
     for (const ModeCatalog::Route& r : routes) {
+        QVERIFY(r.modes.size() <= PairGraph::MaxHops);
+        // Only directions between languages of the desk's lists count.
+        if (LanguageCodes::englishName(r.source) == r.source || LanguageCodes::englishName(r.target) == r.target)
+            continue;
+        ++listed;
         languages.insert(r.source);
         languages.insert(r.target);
         direct += r.modes.size() == 1 ? 1 : 0;
-        QVERIFY(r.modes.size() <= PairGraph::MaxHops);
         QCOMPARE(r.chain.size(), r.modes.size() + 1);
     }
-    qInfo("%lld directions (%d direct) among %lld languages", qlonglong(routes.size()), direct,
+    qInfo("%d directions (%d direct) among %lld languages of the lists", listed, direct,
           qlonglong(languages.size()));
-    QVERIFY2(routes.size() >= 150, qPrintable(QString::number(routes.size())));
+    QVERIFY2(listed >= 150, qPrintable(QString::number(listed)));
     QVERIFY2(languages.size() >= 20, qPrintable(QString::number(languages.size())));
 }
 
