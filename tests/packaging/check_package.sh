@@ -74,10 +74,12 @@ dpkg-deb -I "$scratch"/parlomat-common_"$version"_all.deb conffiles 2>/dev/null 
 for size in 16x16 32x32 48x48 256x256; do
     [ -f "$root/usr/share/icons/hicolor/$size/apps/parlomat-parlodesk.png" ] || fail "icon $size missing"
 done
-# Hardening as the distribution builds it.
+# Hardening as the distribution builds it: PIE, stack protector, RELRO and
+# BIND_NOW here (lintian judges the fortified functions above; Debian 12's
+# build flags add no control-flow protection).
 if command -v hardening-check >/dev/null; then
     for program in "$programs"/Parlodesk "$programs"/Parloserv; do
-        hardening-check -q "$program" >"$scratch/hardening.log" 2>&1 && pass "hardened: $(basename "$program")" \
+        hardening-check -q --nocfprotection --nofortify "$program" >"$scratch/hardening.log" 2>&1 && pass "hardened: $(basename "$program")" \
             || { fail "hardening: $(basename "$program")"; cat "$scratch/hardening.log"; }
     done
 fi
