@@ -86,10 +86,10 @@ GlyphviewWindow::GlyphviewWindow(const Environment& env, QWidget* parent) : QWid
     panel->setFixedHeight(43);
     connect(button(panel, QStringLiteral("BitBtn1"), QStringLiteral("Change"),
                    themed("preferences-desktop-locale", QStyle::SP_BrowserReload, this), 72),
-            &QPushButton::clicked, this, &GlyphviewWindow::explainChange);
+            &QPushButton::clicked, this, &GlyphviewWindow::explainEncodingChoice);
     connect(button(panel, QStringLiteral("BitBtn3"), QStringLiteral("Print"),
                    themed("document-print", QStyle::SP_DialogSaveButton, this), 176),
-            &QPushButton::clicked, this, &GlyphviewWindow::explainPrint);
+            &QPushButton::clicked, this, &GlyphviewWindow::explainPrinting);
     connect(button(panel, QStringLiteral("BitBtn4"), QStringLiteral("Help"),
                    themed("help-contents", QStyle::SP_DialogHelpButton, this), 280),
             &QPushButton::clicked, this, &GlyphviewWindow::showHelp);
@@ -152,12 +152,12 @@ void GlyphviewWindow::tell(const QString& text)
         m_env.prompts->showMessage(this, text);
 }
 
-void GlyphviewWindow::explainChange()
+void GlyphviewWindow::explainEncodingChoice()
 {
     tell(QLatin1String(ChangeMessage));
 }
 
-void GlyphviewWindow::explainPrint()
+void GlyphviewWindow::explainPrinting()
 {
     tell(QLatin1String(PrintMessage));
 }

@@ -59,8 +59,8 @@ public:
     void printTo(QPrinter* printer);
 
 public Q_SLOTS:
-    void explainChange();
-    void explainPrint();
+    void explainEncodingChoice();
+    void explainPrinting();
     void showHelp();
 
     // The context menu's commands. An empty encoding returns to the file's own.
