@@ -3,6 +3,8 @@
 
 #include "server/LanguageCodes.h"
 
+#include "common/FormUrlEncoding.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,18 +20,13 @@ bool isJson(const QByteArray& contentType)
     return contentType.trimmed().toLower().startsWith("application/json");
 }
 
-QString fieldText(const QList<QPair<QByteArray, QByteArray>>& fields, const char* name, bool* found = nullptr)
+QString fieldText(const QList<QPair<QByteArray, QByteArray>>& fields, const QByteArray& name,
+                  bool* found = nullptr)
 {
-    for (const auto& [key, value] : fields) {
-        if (key == name) {
-            if (found)
-                *found = true;
-            return QString::fromUtf8(value);
-        }
-    }
+    const std::optional<QByteArray> value = FormFieldValue(fields, name);
     if (found)
-        *found = false;
-    return {};
+        *found = value.has_value();
+    return value ? QString::fromUtf8(*value) : QString();
 }
 
 // LibreTranslate's codes are two-letter ISO codes; the lists' Hebrew is "iw"
@@ -63,7 +60,7 @@ bool isLibreTranslateRequest(const QByteArray& contentType,
         return true;
     bool hasSource = false, hasDeskSource = false;
     fieldText(formFields, "source", &hasSource);
-    fieldText(formFields, deskSourceField.toUtf8().constData(), &hasDeskSource);
+    fieldText(formFields, deskSourceField.toUtf8(), &hasDeskSource);
     return hasSource && !hasDeskSource;
 }
 
