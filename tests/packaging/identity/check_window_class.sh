@@ -11,7 +11,7 @@ if [[ -z ${PARLOMAT_IN_XVFB:-} ]]; then
     for tool in xvfb-run xprop xwininfo; do
         command -v $tool >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
     done
-    PARLOMAT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    PARLOMAT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
 
 # Window title (the program's caption) of each program's main window.
