@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory> // tests that include this file have long relied on it
+
 // A private data folder, scripted prompts, a recording launcher and system
 // settings for one test. The system settings are those of the given
 // environment (the locale, the proxy and PATH) without a settings file; a test
