@@ -4,8 +4,8 @@
 #include "common/GetSpecialFolder.h"
 #include "common/IniFile.h"
 #include "common/Launcher.h"
-#include "common/Registry.h"
 #include "common/ServicesConfig.h"
+#include "common/SystemSettings.h"
 #include "common/ui/Prompts.h"
 #include "common/ui/WindowPlacement.h"
 #include "desk/core/BrowserProxyImport.h"
@@ -40,10 +40,6 @@
 namespace parlomat::desk {
 
 namespace {
-const QString kLanguageKey = QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
-const QString kInternetSettings =
-    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-
 // The panes' designed font: Arial at 15 pixels.
 constexpr int kDesignedPixelSize = 15;
 } // namespace
@@ -401,22 +397,18 @@ void DeskWindow::initialise()
 {
     // The interface language the system's language selects.
     m_desk.settings().interfaceLanguage = QStringLiteral("English");
+    // The installed language counts when it is Simplified Chinese; otherwise the user's does.
     QString systemLanguage;
-    if (m_env.registry && m_env.registry->keyExists(Registry::LocalMachine, kLanguageKey)) {
-        systemLanguage =
-            m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
-                .value_or(QString());
-        if (systemLanguage != QLatin1String("0804"))
-            systemLanguage =
-                m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("Default"))
-                    .value_or(QString());
+    QString installedLanguage;
+    if (m_env.systemSettings) {
+        const SystemLanguage language = m_env.systemSettings->systemLanguage();
+        installedLanguage = LanguageIdForLocale(language.installed);
+        systemLanguage = installedLanguage == QLatin1String("0804") ? installedLanguage
+                                                                    : LanguageIdForLocale(language.user);
     }
-    // The web-first edition runs its second group of tests on "InstallLanguage" again.
-    QString secondLanguage = systemLanguage;
-    if (m_edition->secondLanguageTestsOnInstallLanguage && m_env.registry)
-        secondLanguage =
-            m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
-                .value_or(QString());
+    // The web-first edition runs its second group of tests on the installed language.
+    const QString secondLanguage =
+        m_edition->secondLanguageTestsOnInstallLanguage ? installedLanguage : systemLanguage;
     const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
                                         ? m_desk.settings().interfaceLanguage
                                         : InterfaceLanguageForIds(systemLanguage, secondLanguage);
@@ -427,19 +419,9 @@ void DeskWindow::initialise()
         chooseServer(2);
 
     // The browser's proxy setting.
-    int proxyEnable = 0;
-    QString proxyServer;
-    if (m_edition->importsBrowserProxy && m_env.registry &&
-        m_env.registry->keyExists(Registry::CurrentUser, kInternetSettings)) {
-        proxyEnable =
-            m_env.registry->value(Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyEnable"))
-                .value_or(QStringLiteral("0"))
-                .trimmed()
-                .toInt();
-        proxyServer =
-            m_env.registry->value(Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyServer"))
-                .value_or(QString());
-    }
+    QString browserProxy;
+    if (m_edition->importsBrowserProxy && m_env.systemSettings)
+        browserProxy = m_env.systemSettings->environmentProxy();
 
     const IniFile ini(settingsPath());
     if (!ini.readOk() && m_env.prompts)
@@ -451,7 +433,8 @@ void DeskWindow::initialise()
         m_desk.settings().proxyPassword = loadProxyPassword(m_desk.settings().proxyPassword);
 
     if (!m_desk.settings().proxySpecified) {
-        const BrowserProxyImport imported = BrowserProxyImport::fromBrowser(proxyEnable, proxyServer);
+        const BrowserProxyImport imported =
+            BrowserProxyImport::fromBrowser(browserProxy.isEmpty() ? 0 : 1, browserProxy);
         if (imported.imported) {
             m_desk.settings().proxySpecified = true;
             m_desk.settings().proxyAddress = imported.address;

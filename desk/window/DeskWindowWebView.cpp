@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/window/DeskWindow.h"
 
-#include "common/Registry.h"
 #include "common/ServicesConfig.h"
+#include "common/SystemSettings.h"
 #include "common/ui/Prompts.h"
 #include "desk/web/PageLanguages.h"
 #include "desk/web/PageNavigation.h"
@@ -47,8 +47,6 @@ struct WebViewParts
 
 namespace {
 
-const QString kBrowserMain = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\Main");
-const QString kTypedUrls = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\TypedURLs");
 const QString kEnabled = QLatin1String(DeskController::EnabledCaption);
 const QString kDisabled = QLatin1String(DeskController::DisabledCaption);
 
@@ -248,25 +246,12 @@ void DeskWindow::enterWebView()
     w.modeButton->show();
     w.serverBox->show();
 
-    if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kBrowserMain))
-        m_desk.webState().homePage =
-            m_env.registry->value(Registry::CurrentUser, kBrowserMain, QStringLiteral("Start Page"))
-                .value_or(QString());
+    if (m_env.systemSettings)
+        m_desk.webState().homePage = m_env.systemSettings->browserStartPage();
     if (m_desk.webState().addressCount == 0) {
-        QStringList typed;
-        if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kTypedUrls)) {
-            for (;;) {
-                const QString address =
-                    m_env.registry
-                        ->value(Registry::CurrentUser, kTypedUrls,
-                                QStringLiteral("url%1").arg(m_desk.webState().addressCount + 1))
-                        .value_or(QString());
-                if (address.isEmpty())
-                    break;
-                typed << address;
-                ++m_desk.webState().addressCount;
-            }
-        }
+        const QStringList typed =
+            m_env.systemSettings ? m_env.systemSettings->typedAddresses() : QStringList();
+        m_desk.webState().addressCount = int(typed.size());
         const QString text = w.addressBox->currentText();
         w.addressBox->clear();
         w.addressBox->addItems(typed);

@@ -225,10 +225,7 @@ void tst_Parlonet::noBrowserProxyImport()
 void tst_Parlonet::secondLanguageTestsReadInstallLanguage()
 {
     TestEnvironment t;
-    t.writeDataFile(QStringLiteral("Registry.ini"),
-                    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language]\n"
-                    "InstallLanguage=0407\nDefault=040C\n");
-    t.resetRegistry(QProcessEnvironment());
+    t.systemSettings.setSystemLanguage({QStringLiteral("de_DE.UTF-8"), QStringLiteral("fr_FR.UTF-8")});
     DeskWindow web(DeskEdition::web(), t.env);
     QCOMPARE(web.settings().interfaceLanguage, QStringLiteral("German"));
     DeskWindow desk(t.env);
