@@ -227,9 +227,7 @@ void DeskWindow::createControls()
     tabOrder << m_sourceLanguageBox << m_targetLanguageBox << m_sourcePane << m_targetPane;
     for (int i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    QPalette source = m_sourcePane->palette();
-    source.setColor(QPalette::Base, Qt::white);
-    m_sourcePane->setPalette(source);
+    colourSourcePane();
     if (m_edition->usesButtonFaceColour) {
         QPalette face = palette();
         face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -530,6 +528,20 @@ void DeskWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         update();
+    // A theme switched while the desk runs.
+    if (event->type() == QEvent::PaletteChange)
+        colourSourcePane();
+}
+
+void DeskWindow::colourSourcePane()
+{
+    if (!m_sourcePane)
+        return;
+    const QPalette theme = palette();
+    QPalette source = theme;
+    if (theme.color(QPalette::Text).lightness() < 128)
+        source.setColor(QPalette::Base, Qt::white);
+    m_sourcePane->setPalette(source);
 }
 
 void DeskWindow::takeSourceLanguage()

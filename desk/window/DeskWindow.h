@@ -245,6 +245,9 @@ protected:
 private:
     void construct();
     void initialise();
+    // White under the designed light look; the theme's own colours under a
+    // dark one, where the theme's light text would stand on white.
+    void colourSourcePane();
     void restoreInterfaceLanguage();
     void createControls();
     void createMenus();
