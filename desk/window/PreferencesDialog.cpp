@@ -42,10 +42,10 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setGeometry(0, 0, 303, 223);
-    // The three captions side by side, as on the designed page control.
+    // The captions side by side, as on the designed page control, the engine page included.
     m_pages->setUsesScrollButtons(false);
     m_pages->tabBar()->setExpanding(false);
-    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
 
     // Page 1: translation and environment.
     QWidget* page = addPage(QStringLiteral("Translation && Environment"), 1);

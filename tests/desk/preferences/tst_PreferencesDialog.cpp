@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,9 @@ void tst_PreferencesDialog::design()
     QCOMPARE(pages->tabText(1), QStringLiteral("Remote Server"));
     QCOMPARE(pages->tabText(2), QStringLiteral("Proxy"));
     QCOMPARE(pages->tabText(3), QStringLiteral("Engine"));
+    // Every caption shows whole, side by side.
+    QVERIFY2(pages->tabBar()->sizeHint().width() <= pages->width(),
+             qPrintable(QString::number(pages->tabBar()->sizeHint().width())));
     QCOMPARE(dialog.currentPage(), 3);
 
     struct Box
