@@ -5,10 +5,11 @@
 
 class Launcher;
 class Prompts;
-class Registry;
+class SystemSettings;
 
 // What a window needs from the world around it. Programs pass the real pieces;
-// tests pass a temporary data folder, scripted prompts and a recording launcher.
+// tests pass a temporary data folder, scripted prompts, a recording launcher
+// and system settings of their choosing.
 struct Environment
 {
     QString dataDir;    // viewer file, override files (and, in tests, everything)
@@ -16,5 +17,5 @@ struct Environment
     QString programDir; // companions and Services.ini
     Prompts* prompts = nullptr;
     Launcher* launcher = nullptr;
-    Registry* registry = nullptr;
+    const SystemSettings* systemSettings = nullptr;
 };

@@ -16,5 +16,15 @@ SystemEnvironment::SystemEnvironment(bool createDataFolder)
     env.programDir = QCoreApplication::applicationDirPath();
     env.prompts = &m_prompts;
     env.launcher = &m_launcher;
-    env.registry = &m_registry;
+    // Values an earlier version kept in Registry.ini are carried over once.
+    QString systemFile;
+    if (!ConfigFolder().isEmpty()) {
+        systemFile = ConfigFilePath(SystemSettings::kFileName);
+        const QString oldFile = ConfigFilePath(SystemSettings::kOldFileName);
+        if (!MigrateRegistryFile(oldFile, systemFile))
+            qWarning("%s could not be carried into %s; it is read again at the next start",
+                     qPrintable(oldFile), qPrintable(systemFile));
+    }
+    m_systemSettings = SystemSettings::read(QProcessEnvironment::systemEnvironment(), systemFile);
+    env.systemSettings = &m_systemSettings;
 }

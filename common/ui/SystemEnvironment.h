@@ -4,10 +4,10 @@
 #include "Environment.h"
 #include "Launcher.h"
 #include "Prompts.h"
-#include "Registry.h"
+#include "SystemSettings.h"
 
 // The real surroundings of a program: Qt dialogs, the desktop's launcher, the
-// registry substitute, the data folder and the program's own folder. Each
+// system settings, the data folder and the program's own folder. Each
 // program's main() makes one and hands env to its window; tests build their
 // own Environment instead.
 class SystemEnvironment
@@ -21,5 +21,5 @@ public:
 private:
     QtPrompts m_prompts;
     SystemLauncher m_launcher;
-    Registry m_registry;
+    SystemSettings m_systemSettings;
 };
