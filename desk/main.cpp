@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DesktopIdentity.h"
+#include "common/GetSpecialFolder.h"
 #include "common/Launcher.h"
 #include "common/ProgramCommandLine.h"
 #include "common/ui/SystemEnvironment.h"
 #include "desk/core/CommandLineTranslation.h"
 #include "desk/core/DeskEdition.h"
+#include "desk/engines/CommandLinePairs.h"
 #include "desk/window/DeskWindow.h"
 
 #include <QApplication>
@@ -29,7 +31,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption progressOption(
         QStringLiteral("progress"),
         QStringLiteral("Show the progress of --translate on standard error even when it is not a terminal."));
-    parser.addOptions({translateOption, fromOption, toOption, progressOption});
+    const QCommandLineOption listPairsOption(
+        QStringLiteral("list-pairs"),
+        QStringLiteral("List the directions the configured engine translates, one per line."));
+    parser.addOptions({translateOption, fromOption, toOption, progressOption, listPairsOption});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A document to open in the source pane."),
                                  QStringLiteral("[FILE]"));
@@ -37,6 +42,13 @@ int main(int argc, char* argv[])
         return *code;
 
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(listPairsOption)) {
+        QCoreApplication app(argc, argv);
+        SystemLauncher launcher;
+        return parlomat::desk::CommandLinePairs::run(
+            QCoreApplication::applicationDirPath(),
+            ConfigFolder() + u'/' + parlomat::desk::DeskEdition::desk().settingsFileName, launcher);
+    }
     if (parser.isSet(translateOption)) {
         // The translation reads its own arguments, exactly as typed.
         QStringList arguments;

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void badArguments();
     void failingServiceExitsNonZero();
     void startsTheLocalServiceWhenNothingAnswers();
+    void listsTheEnginesPairs();
+    void listPairsReportsADeadEngine();
 
 private:
     struct Run
@@ -176,6 +178,49 @@ void tst_CommandLineTranslation::startsTheLocalServiceWhenNothingAnswers()
                       {QStringLiteral("-f"), QStringLiteral("Parloserv --port ") + port});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("casa")), qPrintable(run.out + run.err));
+}
+
+void tst_CommandLineTranslation::listsTheEnginesPairs()
+{
+    // The engine the settings file chooses: a LibreTranslate server.
+    LoopbackHttpServer libre;
+    libre.setHandler([](const LoopbackHttpServer::Request& r) {
+        LoopbackHttpServer::Response response;
+        if (r.target == "/languages")
+            response.body = R"([{"code":"fr","name":"French","targets":["de","en","xx"]},
+                                {"code":"he","name":"Hebrew","targets":["en"]}])";
+        else
+            response.status = 404;
+        return response;
+    });
+    QFile settings(m_data->filePath(QStringLiteral("Parlomat.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Engine]\nEngine=LibreTranslate\nLibreTranslate Address=" + libre.url().toEncoded() +
+                   "\n");
+    settings.close();
+    const Run run = runDesk({QStringLiteral("--list-pairs")});
+    QCOMPARE(run.exitCode, 0);
+    // Only languages of the lists, by their list names, one direction a line.
+    QCOMPARE(run.out, QStringLiteral("French -> English\nFrench -> German\nHebrew -> English\n"));
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void tst_CommandLineTranslation::listPairsReportsADeadEngine()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(probe.serverPort());
+    probe.close();
+    QFile settings(m_data->filePath(QStringLiteral("Parlomat.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Engine]\nEngine=APy\nAPy Address=http://127.0.0.1:" + port + "\n");
+    settings.close();
+    const Run run = runDesk({QStringLiteral("--list-pairs")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(
+        run.err.startsWith(QStringLiteral("Parlodesk: The languages of APy at http://127.0.0.1:") + port),
+        qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLineTranslation)
