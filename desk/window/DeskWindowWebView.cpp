@@ -118,7 +118,9 @@ void DeskWindow::setUpWebView()
         w.addressBox);
     w.addressBox->installEventFilter(keys);
     w.addressBox->lineEdit()->installEventFilter(keys);
+    // An entry chosen from the list is kept as well as typed text.
     connect(w.addressBox->lineEdit(), &QLineEdit::textEdited, this, [this] { m_web->typing = true; });
+    connect(w.addressBox, &QComboBox::activated, this, [this] { m_web->typing = true; });
     // Choosing an entry only fills the box; Enter or Go shows it.
 
     // The two labels lie under the source pane until the panes are hidden.

@@ -229,7 +229,7 @@ void tst_Parlonet::enterTypedInTheWindow()
     for (const char c : QByteArray("example.org/a"))
         QTest::keyClick(handle, c);
     QTest::keyClick(handle, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.requests.isEmpty(), 30000);
     QCOMPARE(service.requests[0].target,
              QByteArray("/translate_c?sl=FR&&hl=EN&&tl=EN&&u=http://example.org/a"));
     QCOMPARE(urls->itemText(0), QStringLiteral("example.org/a"));
@@ -237,6 +237,12 @@ void tst_Parlonet::enterTypedInTheWindow()
     QTRY_COMPARE_WITH_TIMEOUT(browser->url().port(), int(service.port()), 30000);
     QTRY_COMPARE(urls->currentText(), QStringLiteral("http://example.org/a"));
     QCOMPARE(t.prompts.messageTexts().size(), 2);
+    // One page asked for; the browser's icon request does not count.
+    QStringList pages;
+    for (const auto& request : service.requests)
+        if (!request.target.startsWith("/favicon"))
+            pages << QString::fromUtf8(request.target);
+    QCOMPARE(pages.size(), 1);
 }
 
 void tst_Parlonet::translateOnlyFocusesTarget()
