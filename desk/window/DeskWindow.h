@@ -170,6 +170,8 @@ public Q_SLOTS:
     // Every navigation of the browser, frames included, before it starts.
     void browserNavigating(const QString& url);
     void browserLoaded(const QString& url);
+    // Where the browser now is, shown in the address box unless the user is typing there.
+    void browserUrlChanged(const QString& url);
     void browserProgress(int progress, int progressMax);
 
 public:
