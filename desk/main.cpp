@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+using parlomat::desk::CommandLineTranslation;
+
 int main(int argc, char* argv[])
 {
     // Answered before QApplication, which needs a display.

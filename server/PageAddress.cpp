@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-using namespace parlomat::server;
+namespace parlomat::server {
 
 namespace {
 
@@ -193,3 +193,5 @@ void PageAddress::setPage(const QByteArray& raw)
     }
     m_url = url;
 }
+
+} // namespace parlomat::server

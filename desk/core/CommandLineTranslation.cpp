@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+namespace parlomat::desk {
+
 namespace {
 
 void say(FILE* stream, const QString& text)
@@ -133,3 +135,5 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     say(err, QStringLiteral("Done.\n"));
     return 0;
 }
+
+} // namespace parlomat::desk

@@ -7,6 +7,8 @@
 
 class Launcher;
 
+namespace parlomat::desk {
+
 // "Parlodesk --translate [FILE] --from LANG --to LANG": the desk's translation
 // without a window, for machines with no display and for scripts. The result
 // goes to standard output, the progress texts to standard error; any failure
@@ -19,3 +21,5 @@ public:
     static int run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
                    FILE* in = stdin, FILE* out = stdout, FILE* err = stderr);
 };
+
+} // namespace parlomat::desk

@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+namespace parlomat::desk {
+
 bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, const QString& programDir,
                         int waitMs)
 {
@@ -39,3 +41,5 @@ bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, cons
     }
     return false;
 }
+
+} // namespace parlomat::desk

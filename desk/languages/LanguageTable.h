@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace parlomat::desk {
+
 // One row of the language table. Names and codes are plain ASCII.
 struct LanguageEntry
 {
@@ -42,3 +44,5 @@ public:
     // The same, with fallback in place of -1: restores a stored choice.
     static int indexOfNameOr(const QString& name, int fallback);
 };
+
+} // namespace parlomat::desk

@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+namespace parlomat::desk {
+
 ChunkedTranslation::ChunkedTranslation(TranslationEndpoint& endpoint, const TranslationForm& form,
                                        Hooks hooks)
     : m_endpoint(endpoint), m_form(form), m_hooks(std::move(hooks))
@@ -120,3 +122,5 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
     outcome.ok = true;
     return outcome;
 }
+
+} // namespace parlomat::desk

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace parlomat::desk {
+
 // One translate command: the text is cut into chunks, each chunk is posted with
 // the language codes as they stand at that moment, and each cleaned answer is
 // handed on, while progress texts report how far it got. An answer continues
@@ -61,3 +63,5 @@ private:
     TranslationForm m_form;
     Hooks m_hooks;
 };
+
+} // namespace parlomat::desk

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace parlomat::desk {
+
 HttpClientConnection::HttpClientConnection(QObject* parent) : QObject(parent)
 {
     m_deadline = new QTimer(this);
@@ -213,3 +215,5 @@ HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route,
     }
     return outcome;
 }
+
+} // namespace parlomat::desk

@@ -14,6 +14,8 @@ class QEventLoop;
 class QTcpSocket;
 class QTimer;
 
+namespace parlomat::desk {
+
 // One HTTP/1.1 connection of a client, kept open from one request to the next
 // while the route stays the same: direct or through an HTTP proxy, plain or
 // TLS (through a proxy by a CONNECT tunnel). The request is written as the
@@ -93,3 +95,5 @@ private:
     bool m_expired = false;
     QString m_socketError;
 };
+
+} // namespace parlomat::desk

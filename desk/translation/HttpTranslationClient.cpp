@@ -5,6 +5,8 @@
 #include <QNetworkCookieJar>
 #include <QScopeGuard>
 
+namespace parlomat::desk {
+
 HttpTranslationClient::HttpTranslationClient(const QUrl& endpoint, int timeOutMs, QObject* parent)
     : QObject(parent), m_cookies(new QNetworkCookieJar(this)), m_endpoint(endpoint), m_timeOutMs(timeOutMs)
 {
@@ -174,3 +176,5 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
     answer.body = reply.body();
     return answer;
 }
+
+} // namespace parlomat::desk

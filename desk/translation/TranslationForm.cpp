@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 
+namespace parlomat::desk {
+
 TranslationForm::TranslationForm()
     : TranslationForm(QStringLiteral("q"), QStringLiteral("sl"), QStringLiteral("tl"),
                       QStringLiteral("client=parlomat"))
@@ -125,3 +127,5 @@ QByteArray TranslationForm::bodyOfEncoded(const QByteArray& text, const QString&
     body += text;
     return body;
 }
+
+} // namespace parlomat::desk

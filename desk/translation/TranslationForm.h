@@ -6,6 +6,8 @@
 
 class ServicesConfig;
 
+namespace parlomat::desk {
+
 // Builds the form body ("application/x-www-form-urlencoded", UTF-8) that
 // carries one chunk to the translation service: the fixed parameters, the
 // source and target codes in lower case, then the chunk text. Names and values
@@ -47,3 +49,5 @@ private:
     QByteArray m_beforeTarget;
     QByteArray m_beforeText;
 };
+
+} // namespace parlomat::desk

@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+namespace parlomat::desk {
+
 namespace {
 
 const QLatin1String
@@ -216,3 +218,5 @@ QString PageServerTable::observerAddress(int n, const QString& source, const QSt
         return address(n, source, target, page);
     }
 }
+
+} // namespace parlomat::desk

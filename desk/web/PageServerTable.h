@@ -6,6 +6,8 @@
 
 class ServicesConfig;
 
+namespace parlomat::desk {
+
 // The seven page-translation services: their base addresses, the language
 // pairs each accepts and the address each is sent. A page address is appended
 // exactly as given, without escaping, and every "&&" is sent as two ampersands:
@@ -70,3 +72,5 @@ public:
 private:
     QStringList m_hosts;
 };
+
+} // namespace parlomat::desk

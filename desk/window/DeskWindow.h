@@ -22,11 +22,11 @@ class QMenu;
 class QStatusBar;
 class QTextEdit;
 class QToolButton;
-class PageServerTable;
 class ServicesConfig;
 
 namespace parlomat::desk {
 
+class PageServerTable;
 class PreferencesDialog;
 class SecretStore;
 class ProxyPasswordKeeper;

@@ -28,6 +28,10 @@
 
 #include <algorithm>
 
+using parlomat::desk::FlagImageList;
+using parlomat::desk::LanguageTable;
+using parlomat::desk::PageServerTable;
+
 namespace parlomat::observer {
 
 namespace {

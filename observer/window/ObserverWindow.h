@@ -62,7 +62,7 @@ public:
     QString targetCode() const { return m_controller->targetCode(); }
     BrowserRef pageBrowser() const { return m_controller->pageBrowser(); }
     BrowserWindowWatcher* watcher() const { return m_watcher; }
-    const PageServerTable& servers() const { return m_controller->servers(); }
+    const desk::PageServerTable& servers() const { return m_controller->servers(); }
     bool trayIconResponds() const { return m_trayResponds; }
     bool trayIconShown() const { return m_trayShown; }
     // Whether the desktop has a notification area (tests may say so).

@@ -21,6 +21,10 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::desk::ProxySettings;
+using parlomat::desk::TranslationEndpoint;
+using parlomat::desk::ViewerFile;
+
 namespace {
 // Answers every chunk with the same translation, markup characters included.
 class FixedEndpoint : public TranslationEndpoint

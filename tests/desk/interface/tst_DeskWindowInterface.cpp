@@ -19,6 +19,9 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::desk::InterfaceCaptions;
+using parlomat::desk::InterfaceLanguages;
+
 namespace {
 QProcessEnvironment systemWith(const QString& lang)
 {

@@ -16,6 +16,11 @@
 using Request = LoopbackHttpServer::Request;
 using Response = LoopbackHttpServer::Response;
 
+using parlomat::desk::HttpTranslationClient;
+using parlomat::desk::ProxySettings;
+using parlomat::desk::TranslationEndpoint;
+using parlomat::desk::TranslationForm;
+
 class tst_HttpTranslationClient : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+using parlomat::desk::HttpTranslationClient;
+using parlomat::desk::ProxySettings;
+
 // The client through a real tinyproxy with basic authentication.
 class tst_HttpTranslationClientProxy : public QObject
 {
