@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace parlomat::common {
+
 QString ExchangeFolder(QString* error)
 {
     auto fail = [error](const QString& reason) {
@@ -54,3 +56,5 @@ QString ExchangeLockPath(QString* error)
 {
     return ExchangeFolder(error);
 }
+
+} // namespace parlomat::common

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::common {
+
 // The folder in which Converter leaves "Result.rtf" and its signal file
 // "Result.000" for the desk: "Exchange" in the data folder, private to the
 // user (mode 0700, owned by the user, not a symbolic link), so no other
@@ -19,3 +21,5 @@ QString ExchangeFilePath(const QString& fileName, QString* error = nullptr);
 // the second waits. The exchange folder itself, so no file of its own is
 // left among the exchange files. Empty when there is no exchange folder.
 QString ExchangeLockPath(QString* error = nullptr);
+
+} // namespace parlomat::common

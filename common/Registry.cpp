@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Registry.h"
+#include "common/Registry.h"
 
-#include "GetSpecialFolder.h"
-#include "IniFile.h"
+#include "common/GetSpecialFolder.h"
+#include "common/IniFile.h"
 
 #include <QStandardPaths>
 #include <QUrl>
 
+namespace parlomat::common {
+
 namespace {
 
-const QString kLanguageKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
+const QString kLanguageKey =
+    QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
 const QString kImportConvertersKey =
     QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import");
 const QString kInternetSettingsKey =
@@ -46,16 +49,15 @@ int primaryLanguage(const QString& lang)
 int subLanguage(const QString& lang, const QString& country)
 {
     static const QHash<QString, int> table = {
-        {"zh_TW", 0x01}, {"zh_CN", 0x02}, {"zh_HK", 0x03}, {"zh_SG", 0x04}, {"zh_MO", 0x05},
-        {"fr_BE", 0x02}, {"fr_CA", 0x03}, {"fr_CH", 0x04}, {"fr_LU", 0x05}, {"fr_MC", 0x06},
-        {"es_MX", 0x02}, {"es_ES", 0x03}, {"es_GT", 0x04}, {"es_CR", 0x05}, {"es_PA", 0x06},
-        {"es_DO", 0x07}, {"es_VE", 0x08}, {"es_CO", 0x09}, {"es_PE", 0x0A}, {"es_AR", 0x0B},
-        {"es_EC", 0x0C}, {"es_CL", 0x0D}, {"es_UY", 0x0E}, {"es_PY", 0x0F}, {"es_BO", 0x10},
-        {"es_US", 0x15}, {"de_CH", 0x02}, {"de_AT", 0x03}, {"de_LU", 0x04}, {"de_LI", 0x05},
-        {"pt_BR", 0x01}, {"pt_PT", 0x02}, {"it_CH", 0x02}, {"en_US", 0x01}, {"en_GB", 0x02},
-        {"en_AU", 0x03}, {"en_CA", 0x04}, {"en_NZ", 0x05}, {"en_IE", 0x06}, {"en_ZA", 0x07},
-        {"en_IN", 0x10}, {"nl_BE", 0x02}, {"sv_FI", 0x02}, {"sr_RS", 0x09}, {"nn_NO", 0x02},
-        {"ar_IQ", 0x02}, {"ar_EG", 0x03}, {"ko_KR", 0x01}, {"ms_BN", 0x02},
+        {"zh_TW", 0x01}, {"zh_CN", 0x02}, {"zh_HK", 0x03}, {"zh_SG", 0x04}, {"zh_MO", 0x05}, {"fr_BE", 0x02},
+        {"fr_CA", 0x03}, {"fr_CH", 0x04}, {"fr_LU", 0x05}, {"fr_MC", 0x06}, {"es_MX", 0x02}, {"es_ES", 0x03},
+        {"es_GT", 0x04}, {"es_CR", 0x05}, {"es_PA", 0x06}, {"es_DO", 0x07}, {"es_VE", 0x08}, {"es_CO", 0x09},
+        {"es_PE", 0x0A}, {"es_AR", 0x0B}, {"es_EC", 0x0C}, {"es_CL", 0x0D}, {"es_UY", 0x0E}, {"es_PY", 0x0F},
+        {"es_BO", 0x10}, {"es_US", 0x15}, {"de_CH", 0x02}, {"de_AT", 0x03}, {"de_LU", 0x04}, {"de_LI", 0x05},
+        {"pt_BR", 0x01}, {"pt_PT", 0x02}, {"it_CH", 0x02}, {"en_US", 0x01}, {"en_GB", 0x02}, {"en_AU", 0x03},
+        {"en_CA", 0x04}, {"en_NZ", 0x05}, {"en_IE", 0x06}, {"en_ZA", 0x07}, {"en_IN", 0x10}, {"nl_BE", 0x02},
+        {"sv_FI", 0x02}, {"sr_RS", 0x09}, {"nn_NO", 0x02}, {"ar_IQ", 0x02}, {"ar_EG", 0x03}, {"ko_KR", 0x01},
+        {"ms_BN", 0x02},
     };
     if (lang == QLatin1String("zh") && country.isEmpty())
         return 0x02; // plain "zh" is Simplified Chinese
@@ -69,7 +71,9 @@ QString Registry::keyName(Root root, const QString& path)
     QString p = path;
     while (p.startsWith(u'\\'))
         p.remove(0, 1);
-    return (root == LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE\\") : QStringLiteral("HKEY_CURRENT_USER\\")) + p;
+    return (root == LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE\\")
+                                 : QStringLiteral("HKEY_CURRENT_USER\\")) +
+           p;
 }
 
 QString Registry::languageIdForLocale(const QString& locale)
@@ -190,3 +194,5 @@ std::optional<QString> Registry::value(Root root, const QString& path, const QSt
             return it.value();
     return std::nullopt;
 }
+
+} // namespace parlomat::common

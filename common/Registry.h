@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace parlomat::common {
+
 // The few registry keys the programs read, answered from their Linux sources
 // (the locale for the system language, http_proxy for the browser proxy, ...),
 // with an override file "Registry.ini" in the data folder that can set any value
@@ -17,7 +19,11 @@
 class Registry
 {
 public:
-    enum Root { LocalMachine, CurrentUser };
+    enum Root
+    {
+        LocalMachine,
+        CurrentUser
+    };
 
     // overrideFile empty: "Registry.ini" in the data folder.
     explicit Registry(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
@@ -41,3 +47,5 @@ private:
     QHash<QString, QMap<QString, QString>> m_overrides; // key (lower case) -> values
     QHash<QString, bool> m_absent;
 };
+
+} // namespace parlomat::common

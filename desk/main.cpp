@@ -14,6 +14,11 @@
 
 using parlomat::desk::CommandLineTranslation;
 
+using parlomat::common::applyDesktopIdentity;
+using parlomat::common::ProgramCommandLine;
+using parlomat::common::SystemLauncher;
+using parlomat::ui::SystemEnvironment;
+
 int main(int argc, char* argv[])
 {
     // Answered before QApplication, which needs a display.

@@ -35,6 +35,8 @@ using parlomat::desk::ProxySettings;
 using parlomat::desk::SplitIntoChunks;
 using parlomat::desk::TranslationForm;
 
+using parlomat::test::LoopbackHttpServer;
+
 static QString sampleText(qsizetype size)
 {
     const QString sentences[] = {

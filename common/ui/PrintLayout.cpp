@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PrintLayout.h"
+#include "common/ui/PrintLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <memory>
+
+namespace parlomat::ui {
 
 bool PrintDocument(const QTextDocument& document, QPrinter* printer)
 {
@@ -51,3 +53,5 @@ bool PrintDocument(const QTextDocument& document, QPrinter* printer)
     }
     return true;
 }
+
+} // namespace parlomat::ui

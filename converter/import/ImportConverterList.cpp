@@ -16,10 +16,10 @@ namespace parlomat::converter {
 const QString ImportConverterList::kRegistryKey =
     QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import");
 
-ImportConverterList::ImportConverterList(const Registry& registry, int wordTimeoutMs)
+ImportConverterList::ImportConverterList(const common::Registry& registry, int wordTimeoutMs)
 {
     std::map<int, QString> byPosition;
-    const QMap<QString, QString> values = registry.values(Registry::LocalMachine, kRegistryKey);
+    const QMap<QString, QString> values = registry.values(common::Registry::LocalMachine, kRegistryKey);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         bool ok = false;
         const int position = it.key().toInt(&ok);

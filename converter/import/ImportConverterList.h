@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+namespace parlomat::common {
 class Registry;
+} // namespace parlomat::common
 
 namespace parlomat::converter {
 
@@ -22,7 +24,7 @@ class ImportConverterList
 public:
     static const QString kRegistryKey; // under HKEY_LOCAL_MACHINE
 
-    explicit ImportConverterList(const Registry& registry,
+    explicit ImportConverterList(const common::Registry& registry,
                                  int wordTimeoutMs = WordImportConverter::kDefaultTimeoutMs);
     explicit ImportConverterList(std::vector<std::unique_ptr<ImportConverter>> converters);
 

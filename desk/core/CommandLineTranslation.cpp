@@ -38,8 +38,8 @@ bool CommandLineTranslation::isRequested(const QStringList& arguments)
     return arguments.contains(QStringLiteral("--translate"));
 }
 
-int CommandLineTranslation::run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
-                                FILE* in, FILE* out, FILE* err)
+int CommandLineTranslation::run(const QStringList& arguments, const QString& programDir,
+                                common::Launcher& launcher, FILE* in, FILE* out, FILE* err)
 {
     QString file, from, to;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -90,12 +90,12 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         }
         bytes = input.readAll();
     }
-    QString text = DecodeDetectedText(bytes);
+    QString text = common::DecodeDetectedText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);
 
-    const ServicesConfig services(programDir);
+    const common::ServicesConfig services(programDir);
     if (!EnsureLocalService(services, launcher, programDir))
         say(err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started at %2\n")
                      .arg(programDir + u'/' + services.localServiceProgram(),

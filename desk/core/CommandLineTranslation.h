@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+namespace parlomat::common {
 class Launcher;
+} // namespace parlomat::common
 
 namespace parlomat::desk {
 
@@ -18,7 +20,7 @@ class CommandLineTranslation
 public:
     static bool isRequested(const QStringList& arguments);
     // arguments without the program name; programDir finds Services.ini and the service.
-    static int run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
+    static int run(const QStringList& arguments, const QString& programDir, common::Launcher& launcher,
                    FILE* in = stdin, FILE* out = stdout, FILE* err = stderr);
 };
 

@@ -11,8 +11,8 @@
 
 namespace parlomat::desk {
 
-bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, const QString& programDir,
-                        int waitMs)
+bool EnsureLocalService(const common::ServicesConfig& services, common::Launcher& launcher,
+                        const QString& programDir, int waitMs)
 {
     if (!services.endpointIsLocalService())
         return true;
@@ -20,7 +20,7 @@ bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, cons
     // must never receive this user's texts.
     auto listening = [&services] {
         const int port = services.localServiceUrl().port(0);
-        return port > 0 && LoopbackListenerIsOurs(quint16(port));
+        return port > 0 && common::LoopbackListenerIsOurs(quint16(port));
     };
     if (listening())
         return true;

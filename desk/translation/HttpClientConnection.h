@@ -48,10 +48,10 @@ public:
 
     struct Outcome
     {
-        HttpResponseReader answer; // complete when the server answered
-        QString errorText;         // set when it did not
+        common::HttpResponseReader answer; // complete when the server answered
+        QString errorText;                 // set when it did not
         bool timedOut = false;
-        bool answered() const { return answer.state() == HttpResponseReader::State::Complete; }
+        bool answered() const { return answer.state() == common::HttpResponseReader::State::Complete; }
     };
 
     explicit HttpClientConnection(QObject* parent = nullptr);
@@ -83,7 +83,7 @@ private:
     // Opens the socket for route, through the tunnel when there is one. On a
     // refused tunnel outcome holds the proxy's answer.
     bool open(const Route& route, Outcome& outcome);
-    bool waitFor(Step step, HttpResponseReader* reader);
+    bool waitFor(Step step, common::HttpResponseReader* reader);
     void wake();
     QString failureText() const;
 

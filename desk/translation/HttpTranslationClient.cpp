@@ -154,7 +154,7 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
         return answer;
     }
 
-    const HttpResponseReader& reply = outcome.answer;
+    const common::HttpResponseReader& reply = outcome.answer;
     for (const QByteArray& value : reply.headerValues("Set-Cookie"))
         m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(value), url);
     const QByteArray location = reply.header("Location");

@@ -16,7 +16,7 @@ TranslationForm::TranslationForm()
 {
 }
 
-TranslationForm::TranslationForm(const ServicesConfig& config)
+TranslationForm::TranslationForm(const common::ServicesConfig& config)
     : TranslationForm(config.textField(), config.sourceField(), config.targetField(),
                       config.fixedParameters())
 {

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace parlomat::common {
 class ServicesConfig;
+} // namespace parlomat::common
 
 namespace parlomat::desk {
 
@@ -19,7 +21,7 @@ class TranslationForm
 public:
     // The shipped defaults: q, sl, tl and client=parlomat.
     TranslationForm();
-    explicit TranslationForm(const ServicesConfig& config);
+    explicit TranslationForm(const common::ServicesConfig& config);
     TranslationForm(const QString& textField, const QString& sourceField, const QString& targetField,
                     const QString& fixedParameters);
 

@@ -66,7 +66,7 @@ PageServerTable::PageServerTable(const QStringList& hosts)
         m_hosts << bareHost(hosts.value(n - 1));
 }
 
-PageServerTable PageServerTable::fromConfig(const ServicesConfig& config)
+PageServerTable PageServerTable::fromConfig(const common::ServicesConfig& config)
 {
     QStringList hosts;
     for (int n = 1; n <= Count; ++n)

@@ -47,13 +47,14 @@ const QString kInternetSettings =
 constexpr int kDesignedPixelSize = 15;
 } // namespace
 
-DeskWindow::DeskWindow(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint, QWidget* parent)
+DeskWindow::DeskWindow(const common::Environment& env, std::unique_ptr<TranslationEndpoint> endpoint,
+                       QWidget* parent)
     : QMainWindow(parent), m_env(env), m_endpoint(std::move(endpoint))
 {
     construct();
 }
 
-DeskWindow::DeskWindow(const DeskEdition& edition, const Environment& env, QWidget* parent)
+DeskWindow::DeskWindow(const DeskEdition& edition, const common::Environment& env, QWidget* parent)
     : QMainWindow(parent), m_edition(&edition), m_env(env)
 {
     construct();
@@ -63,7 +64,7 @@ void DeskWindow::construct()
 {
     setObjectName(QStringLiteral("frmMain"));
     m_desk = DeskController(*m_edition);
-    m_services = std::make_unique<ServicesConfig>(m_env.programDir, m_env.dataDir);
+    m_services = std::make_unique<common::ServicesConfig>(m_env.programDir, m_env.dataDir);
     createControls();
     createMenus();
     setUpEditing();
@@ -84,7 +85,7 @@ DeskWindow::~DeskWindow()
 QString DeskWindow::settingsPath() const
 {
     const QString folder = !m_env.configDir.isEmpty() ? m_env.configDir
-                           : m_env.dataDir.isEmpty()  ? ConfigFolder(true)
+                           : m_env.dataDir.isEmpty()  ? common::ConfigFolder(true)
                                                       : m_env.dataDir;
     return folder + u'/' + m_edition->settingsFileName;
 }
@@ -117,7 +118,7 @@ void DeskWindow::createControls()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
     resize(720, 486);
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
 
     m_toolbarPanel = new QFrame(client);
     m_toolbarPanel->setObjectName(QStringLiteral("Panel1"));
@@ -395,20 +396,22 @@ void DeskWindow::initialise()
     // The interface language the system's language selects.
     m_desk.settings().interfaceLanguage = QStringLiteral("English");
     QString systemLanguage;
-    if (m_env.registry && m_env.registry->keyExists(Registry::LocalMachine, kLanguageKey)) {
+    if (m_env.registry && m_env.registry->keyExists(common::Registry::LocalMachine, kLanguageKey)) {
         systemLanguage =
-            m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
+            m_env.registry
+                ->value(common::Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
                 .value_or(QString());
         if (systemLanguage != QLatin1String("0804"))
             systemLanguage =
-                m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("Default"))
+                m_env.registry->value(common::Registry::LocalMachine, kLanguageKey, QStringLiteral("Default"))
                     .value_or(QString());
     }
     // The web-first edition runs its second group of tests on "InstallLanguage" again.
     QString secondLanguage = systemLanguage;
     if (m_edition->secondLanguageTestsOnInstallLanguage && m_env.registry)
         secondLanguage =
-            m_env.registry->value(Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
+            m_env.registry
+                ->value(common::Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
                 .value_or(QString());
     const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
                                         ? m_desk.settings().interfaceLanguage
@@ -423,18 +426,20 @@ void DeskWindow::initialise()
     int proxyEnable = 0;
     QString proxyServer;
     if (m_edition->importsBrowserProxy && m_env.registry &&
-        m_env.registry->keyExists(Registry::CurrentUser, kInternetSettings)) {
+        m_env.registry->keyExists(common::Registry::CurrentUser, kInternetSettings)) {
         proxyEnable =
-            m_env.registry->value(Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyEnable"))
+            m_env.registry
+                ->value(common::Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyEnable"))
                 .value_or(QStringLiteral("0"))
                 .trimmed()
                 .toInt();
         proxyServer =
-            m_env.registry->value(Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyServer"))
+            m_env.registry
+                ->value(common::Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyServer"))
                 .value_or(QString());
     }
 
-    const IniFile ini(settingsPath());
+    const common::IniFile ini(settingsPath());
     if (!ini.readOk() && m_env.prompts)
         m_env.prompts->showError(
             this, QStringLiteral("The settings file %1 could not be read (%2); defaults are used.")
@@ -501,7 +506,7 @@ void DeskWindow::saveSettings()
     kept.targetFontPoints = pointSizeOf(m_targetPane->font());
     if (m_edition->proxyCredentialsInSettings)
         kept.proxyPassword = keepProxyPassword();
-    IniFile ini(settingsPath());
+    common::IniFile ini(settingsPath());
     kept.save(ini, *m_edition);
     // The close goes on whatever happens; the user learns that the settings were not kept.
     if (!ini.save() && m_env.prompts)

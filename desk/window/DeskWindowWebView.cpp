@@ -81,7 +81,7 @@ QUrl browserUrl(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
-void showMessage(const Environment& env, QWidget* parent, const QString& text)
+void showMessage(const common::Environment& env, QWidget* parent, const QString& text)
 {
     if (env.prompts)
         env.prompts->showMessage(parent, text);
@@ -248,17 +248,17 @@ void DeskWindow::enterWebView()
     w.modeButton->show();
     w.serverBox->show();
 
-    if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kBrowserMain))
+    if (m_env.registry && m_env.registry->keyExists(common::Registry::CurrentUser, kBrowserMain))
         m_desk.webState().homePage =
-            m_env.registry->value(Registry::CurrentUser, kBrowserMain, QStringLiteral("Start Page"))
+            m_env.registry->value(common::Registry::CurrentUser, kBrowserMain, QStringLiteral("Start Page"))
                 .value_or(QString());
     if (m_desk.webState().addressCount == 0) {
         QStringList typed;
-        if (m_env.registry && m_env.registry->keyExists(Registry::CurrentUser, kTypedUrls)) {
+        if (m_env.registry && m_env.registry->keyExists(common::Registry::CurrentUser, kTypedUrls)) {
             for (;;) {
                 const QString address =
                     m_env.registry
-                        ->value(Registry::CurrentUser, kTypedUrls,
+                        ->value(common::Registry::CurrentUser, kTypedUrls,
                                 QStringLiteral("url%1").arg(m_desk.webState().addressCount + 1))
                         .value_or(QString());
                 if (address.isEmpty())

@@ -23,11 +23,11 @@ QPixmap productPicture()
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(3, 6, 42, 34), 3, 3);
-    painter.setBrush(ParlomatTeal);
+    painter.setBrush(ui::ParlomatTeal);
     painter.drawRect(QRectF(3, 6, 42, 7));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(12, 18, 24, 15));
-    painter.setBrush(ParlomatTeal.darker(140));
+    painter.setBrush(ui::ParlomatTeal.darker(140));
     painter.drawEllipse(QRectF(19, 20, 10, 10));
     return pixmap;
 }
@@ -50,14 +50,14 @@ ObserverAboutDialog::ObserverAboutDialog(QWidget* parent) : QDialog(parent)
     image->setPixmap(productPicture());
     image->setGeometry(20, 24, 48, 48);
 
-    PlaceProductName(this, QStringLiteral("Pagewarden"), QPoint(78, 30), 26);
+    ui::PlaceProductName(this, QStringLiteral("Pagewarden"), QPoint(78, 30), 26);
 
     QLabel* platform =
-        PlacedLabel(this, QStringLiteral("Label3"), QLatin1String(PlatformText), QRect(20, 110, 250, 18));
+        ui::PlacedLabel(this, QStringLiteral("Label3"), QLatin1String(PlatformText), QRect(20, 110, 250, 18));
     platform->setWordWrap(true);
     platform->setFixedWidth(250);
     platform->setFixedHeight(qMax(18, platform->heightForWidth(250)));
-    PlacedLabel(this, QStringLiteral("Label4"), versionText(), QRect(20, 150, 250, 18));
+    ui::PlacedLabel(this, QStringLiteral("Label4"), versionText(), QRect(20, 150, 250, 18));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
@@ -65,7 +65,7 @@ ObserverAboutDialog::ObserverAboutDialog(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    CentreOnParent(this, parent);
+    ui::CentreOnParent(this, parent);
 }
 
 } // namespace parlomat::observer

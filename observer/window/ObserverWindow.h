@@ -52,7 +52,7 @@ public:
 
     // windows: the browser windows to watch (taken over); null for the
     // browser at the DevTools endpoint of Services.ini.
-    explicit ObserverWindow(const Environment& env, BrowserWindows* windows = nullptr,
+    explicit ObserverWindow(const common::Environment& env, BrowserWindows* windows = nullptr,
                             QWidget* parent = nullptr);
     ~ObserverWindow() override;
 
@@ -102,7 +102,7 @@ private:
     void fitStatusLine();
     void fitColumns();
 
-    Environment m_env;
+    common::Environment m_env;
     BrowserWindows* m_windows = nullptr;
     std::unique_ptr<PageTranslationController> m_controller;
     BrowserWindowWatcher* m_watcher = nullptr;

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::ConfigFilePath;
+using parlomat::common::DataFilePath;
+using parlomat::common::GetSpecialFolder;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Registry.h"
+#include "common/Registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using parlomat::common::Registry;
 
 namespace {
 const QString kLanguage = QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
@@ -34,19 +36,32 @@ void tst_Registry::languageIds_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("id");
-    QTest::newRow("fr_FR") << "fr_FR.UTF-8" << "040C";
-    QTest::newRow("fr_BE") << "fr_BE" << "080C";
-    QTest::newRow("fr_CA") << "fr_CA.UTF-8" << "0C0C";
-    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << "0804";
-    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << "0404";
-    QTest::newRow("es_ES") << "es_ES.UTF-8" << "0C0A";
-    QTest::newRow("de_DE") << "de_DE@euro" << "0407";
-    QTest::newRow("pt_BR") << "pt_BR.UTF-8" << "0416";
-    QTest::newRow("ja_JP") << "ja_JP.UTF-8" << "0411";
-    QTest::newRow("it_IT") << "it_IT.UTF-8" << "0410";
-    QTest::newRow("en_US") << "en_US.UTF-8" << "0409";
-    QTest::newRow("C locale") << "C.UTF-8" << "0409";
-    QTest::newRow("unknown language") << "xx_YY" << "";
+    QTest::newRow("fr_FR") << "fr_FR.UTF-8"
+                           << "040C";
+    QTest::newRow("fr_BE") << "fr_BE"
+                           << "080C";
+    QTest::newRow("fr_CA") << "fr_CA.UTF-8"
+                           << "0C0C";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                           << "0804";
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8"
+                           << "0404";
+    QTest::newRow("es_ES") << "es_ES.UTF-8"
+                           << "0C0A";
+    QTest::newRow("de_DE") << "de_DE@euro"
+                           << "0407";
+    QTest::newRow("pt_BR") << "pt_BR.UTF-8"
+                           << "0416";
+    QTest::newRow("ja_JP") << "ja_JP.UTF-8"
+                           << "0411";
+    QTest::newRow("it_IT") << "it_IT.UTF-8"
+                           << "0410";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "0409";
+    QTest::newRow("C locale") << "C.UTF-8"
+                              << "0409";
+    QTest::newRow("unknown language") << "xx_YY"
+                                      << "";
 }
 
 void tst_Registry::languageIds()
@@ -60,12 +75,16 @@ void tst_Registry::localeVariablesInOrder()
 {
     QTemporaryDir dir;
     const QString none = dir.filePath(QStringLiteral("none.ini"));
-    const Registry all(envWith({{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "ja_JP"}}), none);
-    QCOMPARE(all.value(Registry::LocalMachine, kLanguage, QStringLiteral("InstallLanguage")), QStringLiteral("0407"));
+    const Registry all(envWith({{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "ja_JP"}}),
+                       none);
+    QCOMPARE(all.value(Registry::LocalMachine, kLanguage, QStringLiteral("InstallLanguage")),
+             QStringLiteral("0407"));
     const Registry messages(envWith({{"LC_MESSAGES", "fr_FR"}, {"LANG", "ja_JP"}}), none);
-    QCOMPARE(messages.value(Registry::LocalMachine, kLanguage, QStringLiteral("Default")), QStringLiteral("040C"));
+    QCOMPARE(messages.value(Registry::LocalMachine, kLanguage, QStringLiteral("Default")),
+             QStringLiteral("040C"));
     const Registry lang(envWith({{"LANG", "ja_JP"}}), none);
-    QCOMPARE(lang.value(Registry::LocalMachine, kLanguage, QStringLiteral("default")), QStringLiteral("0411"));
+    QCOMPARE(lang.value(Registry::LocalMachine, kLanguage, QStringLiteral("default")),
+             QStringLiteral("0411"));
     const Registry unknown(envWith({{"LANG", "xx_YY"}}), none);
     QVERIFY(!unknown.keyExists(Registry::LocalMachine, kLanguage));
 }
@@ -76,11 +95,26 @@ void tst_Registry::proxyFromEnvironment_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("enable");
     QTest::addColumn<QString>("server");
-    QTest::newRow("none") << "" << "" << "0" << "<none>";
-    QTest::newRow("url") << "http_proxy" << "http://proxy.example:3128/" << "1" << "proxy.example:3128";
-    QTest::newRow("upper case name") << "HTTP_PROXY" << "http://p:8080" << "1" << "p:8080";
-    QTest::newRow("bare host:port") << "http_proxy" << "cache:3128" << "1" << "cache:3128";
-    QTest::newRow("credentials dropped") << "http_proxy" << "http://u:pw@p:81" << "1" << "p:81";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "0"
+                          << "<none>";
+    QTest::newRow("url") << "http_proxy"
+                         << "http://proxy.example:3128/"
+                         << "1"
+                         << "proxy.example:3128";
+    QTest::newRow("upper case name") << "HTTP_PROXY"
+                                     << "http://p:8080"
+                                     << "1"
+                                     << "p:8080";
+    QTest::newRow("bare host:port") << "http_proxy"
+                                    << "cache:3128"
+                                    << "1"
+                                    << "cache:3128";
+    QTest::newRow("credentials dropped") << "http_proxy"
+                                         << "http://u:pw@p:81"
+                                         << "1"
+                                         << "p:81";
 }
 
 void tst_Registry::proxyFromEnvironment()
@@ -96,8 +130,9 @@ void tst_Registry::proxyFromEnvironment()
     const Registry registry(env, dir.filePath(QStringLiteral("none.ini")));
     QVERIFY(registry.keyExists(Registry::CurrentUser, kInternet));
     QCOMPARE(registry.value(Registry::CurrentUser, kInternet, QStringLiteral("ProxyEnable")), enable);
-    QCOMPARE(registry.value(Registry::CurrentUser, kInternet, QStringLiteral("ProxyServer")).value_or("<none>"),
-             server);
+    QCOMPARE(
+        registry.value(Registry::CurrentUser, kInternet, QStringLiteral("ProxyServer")).value_or("<none>"),
+        server);
 }
 
 void tst_Registry::overrideFileSetsAndRemovesKeys()
@@ -116,8 +151,9 @@ void tst_Registry::overrideFileSetsAndRemovesKeys()
              QStringLiteral("ftp=a:1;http=b:2"));
     QVERIFY(!registry.keyExists(Registry::LocalMachine, kLanguage));
     QVERIFY(!registry.value(Registry::LocalMachine, kLanguage, QStringLiteral("Default")).has_value());
-    QCOMPARE(registry.value(Registry::CurrentUser, QStringLiteral("Software\\Example"), QStringLiteral("ANY")),
-             QStringLiteral("thing"));
+    QCOMPARE(
+        registry.value(Registry::CurrentUser, QStringLiteral("Software\\Example"), QStringLiteral("ANY")),
+        QStringLiteral("thing"));
     QVERIFY(!registry.keyExists(Registry::CurrentUser, QStringLiteral("Software\\Missing")));
 }
 

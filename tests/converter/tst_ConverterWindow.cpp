@@ -20,6 +20,10 @@
 using namespace parlomat::converter;
 using parlomat::rtf::RtfReader;
 
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 const QString kError =
@@ -308,5 +312,3 @@ void tst_ConverterWindow::twoConvertersDeliverInOrder()
 
 QTEST_MAIN(tst_ConverterWindow)
 #include "tst_ConverterWindow.moc"
-
-

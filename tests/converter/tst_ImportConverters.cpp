@@ -24,6 +24,11 @@
 
 using namespace parlomat::converter;
 
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
+using parlomat::common::Registry;
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 QProcessEnvironment withPath(const QString& path)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+
+namespace parlomat::test {
 
 TestEnvironment::TestEnvironment(const QProcessEnvironment& system)
 {
@@ -31,6 +33,8 @@ void TestEnvironment::writeDataFile(const QString& name, const QByteArray& conte
 
 void TestEnvironment::resetRegistry(const QProcessEnvironment& system)
 {
-    registry = std::make_unique<Registry>(system, m_dir.filePath(QStringLiteral("Registry.ini")));
+    registry = std::make_unique<common::Registry>(system, m_dir.filePath(QStringLiteral("Registry.ini")));
     env.registry = registry.get();
 }
+
+} // namespace parlomat::test

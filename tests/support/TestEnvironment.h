@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Environment.h"
-#include "RecordingLauncher.h"
-#include "Registry.h"
-#include "ScriptedPrompts.h"
+#include "common/Environment.h"
+#include "common/Registry.h"
+#include "tests/support/RecordingLauncher.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
+
+namespace parlomat::test {
 
 // A private data folder, scripted prompts and a recording launcher for one test.
 // PARLOMAT_DATA_DIR is pointed at the folder for as long as the object lives.
@@ -24,12 +26,14 @@ public:
     // Rebuilds the registry after the override file or the system values changed.
     void resetRegistry(const QProcessEnvironment& system);
 
-    Environment env;
+    common::Environment env;
     ScriptedPrompts prompts;
     RecordingLauncher launcher;
-    std::unique_ptr<Registry> registry;
+    std::unique_ptr<common::Registry> registry;
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousDataDir;
 };
+
+} // namespace parlomat::test

@@ -23,6 +23,8 @@
 using parlomat::viewer::GlyphviewWindow;
 using parlomat::viewer::ResultPage;
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 const QString kMeta =
     QStringLiteral("<meta content=\"text/html; charset=unicode\" http-equiv=\"Content-Type\">");

@@ -10,6 +10,8 @@
 
 using parlomat::desk::AboutDialog;
 
+using parlomat::test::RecordingLauncher;
+
 class tst_AboutDialog : public QObject
 {
     Q_OBJECT

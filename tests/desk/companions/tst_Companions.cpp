@@ -25,6 +25,8 @@ using parlomat::desk::ProxySettings;
 using parlomat::desk::TranslationEndpoint;
 using parlomat::desk::ViewerFile;
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 // Answers every chunk with the same translation, markup characters included.
 class FixedEndpoint : public TranslationEndpoint

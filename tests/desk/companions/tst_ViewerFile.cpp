@@ -9,6 +9,8 @@
 
 using parlomat::desk::ViewerFile;
 
+using parlomat::common::WriteUnicodeFile;
+
 // The viewer file's content rules and the UTF-16 writer behind it.
 class tst_ViewerFile : public QObject
 {

@@ -12,6 +12,8 @@ using parlomat::desk::ChunkedTranslation;
 using parlomat::desk::InterfaceLanguageForId;
 using parlomat::desk::ParsePort;
 
+using parlomat::common::DecodeText;
+
 class tst_DeskRules : public QObject
 {
     Q_OBJECT

@@ -26,6 +26,8 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::FindReplaceDialog;
 
+using parlomat::test::TestEnvironment;
+
 // The desk window's editing commands: which pane each one works on, the
 // formatting buttons, find and replace, clear, save and print.
 class tst_EditingCommands : public QObject

@@ -18,6 +18,13 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
+using parlomat::common::Launcher;
+using parlomat::test::RecordingLauncher;
+using parlomat::test::ScriptedPrompts;
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 // Really starts the program, as the desk does outside tests.

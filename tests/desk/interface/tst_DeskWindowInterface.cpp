@@ -22,6 +22,9 @@ using parlomat::desk::DeskWindow;
 using parlomat::desk::InterfaceCaptions;
 using parlomat::desk::InterfaceLanguages;
 
+using parlomat::common::IniFile;
+using parlomat::test::TestEnvironment;
+
 namespace {
 QProcessEnvironment systemWith(const QString& lang)
 {

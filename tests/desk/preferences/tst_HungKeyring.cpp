@@ -15,6 +15,8 @@ using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
 
+using parlomat::test::TestEnvironment;
+
 // A keyring that holds the Secret Service's bus name and never answers (the
 // daemon is stopped): the window comes up and goes away without waiting for
 // it, and a password typed meanwhile is kept for the run. The bounds are the

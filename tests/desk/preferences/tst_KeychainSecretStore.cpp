@@ -12,6 +12,8 @@ using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
 
+using parlomat::test::TestEnvironment;
+
 // The keyring store against a real Secret Service (gnome-keyring in a private
 // D-Bus session), and the desk window keeping its proxy password there.
 class tst_KeychainSecretStore : public QObject

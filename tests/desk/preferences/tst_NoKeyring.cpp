@@ -14,6 +14,8 @@ using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
 
+using parlomat::test::TestEnvironment;
+
 // The real keyring store where no Secret Service answers (the session bus
 // address points nowhere): it gives up, and the desk keeps the password for
 // the run, says so on the proxy page, and still writes none to the file.

@@ -15,6 +15,9 @@ using parlomat::desk::DeskWindow;
 using parlomat::desk::MemorySecretStore;
 using parlomat::desk::ProxyPasswordKeeper;
 
+using parlomat::common::IniFile;
+using parlomat::test::TestEnvironment;
+
 // Where the proxy password is kept: the keyring (here its in-memory stand-in),
 // never the settings file; for the run only when no keyring answers.
 class tst_ProxyPassword : public QObject

@@ -15,6 +15,8 @@ using parlomat::desk::MemorySecretStore;
 using parlomat::desk::ProxyPasswordKeeper;
 using parlomat::desk::SecretStore;
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 // A keyring that answers only when the test says so, with the result the test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using parlomat::test::LoopbackHttpServer;
+
 using Request = LoopbackHttpServer::Request;
 using Response = LoopbackHttpServer::Response;
 

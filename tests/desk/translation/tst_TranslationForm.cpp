@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::desk::TranslationForm;
+
+using parlomat::common::ServicesConfig;
+using parlomat::test::LoopbackHttpServer;
+
 class tst_TranslationForm : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::ServicesConfig;
+
+namespace web = parlomat::desk::web;
+using parlomat::desk::PageServerTable;
+
 using Button = PageServerTable::ObserverButton;
 
 namespace {

@@ -24,6 +24,12 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::desk::LanguageTable;
+using parlomat::desk::PageServerTable;
+
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 // Browser-engine processes started below this process.

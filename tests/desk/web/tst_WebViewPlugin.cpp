@@ -12,6 +12,8 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 // The lines of the process's memory map that name the browser engine.
 QStringList browserEngineMappings()

@@ -10,6 +10,8 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::TestEnvironment;
+
 // Keys pressed in the desk window as a user presses them, and the Clear
 // command that a user must be able to take back.
 class tst_DeskKeys : public QObject

@@ -16,6 +16,9 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::common::IniFile;
+using parlomat::test::TestEnvironment;
+
 namespace {
 QProcessEnvironment systemWith(const QString& lang, const QString& proxy = {})
 {
@@ -97,8 +100,9 @@ void tst_DeskWindow::menuItems_data()
     QTest::addColumn<QStringList>("items"); // "name|caption|shortcut"
     QTest::newRow("N1") << "N1"
                         << QStringList{"Opensourcefile1|&Open Source Document ...|Ctrl+O",
-                                       "Open1|&Save Translated Document ...|Ctrl+S", "Print1|Print ...|Ctrl+P",
-                                       "PrinterSetup1|Printer Setup|", "Exit1|E&xit|Ctrl+Q"};
+                                       "Open1|&Save Translated Document ...|Ctrl+S",
+                                       "Print1|Print ...|Ctrl+P", "PrinterSetup1|Printer Setup|",
+                                       "Exit1|E&xit|Ctrl+Q"};
     QTest::newRow("Edit1") << "Edit1" << QStringList{"Undo1|Undo|Ctrl+Z",     "Redo1|Redo|Ctrl+Y",
                                                      "Copy1|Copy|Ctrl+C",     "Cut1|Cut|Ctrl+X",
                                                      "Paste1|Paste|Ctrl+V",   "SelectAll1|Select All|Ctrl+A",

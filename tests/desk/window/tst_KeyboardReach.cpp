@@ -13,6 +13,8 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 const QStringList kTabOrder{
     "OpenBtn",   "SaveBtn",      "TransBtn",     "ClearBtn",  "BitBtn6",  "FontBtn",      "BoldBtn",

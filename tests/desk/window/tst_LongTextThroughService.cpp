@@ -14,6 +14,8 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::TestEnvironment;
+
 // A long text goes through the real local service in several chunks; the
 // answers must read as one translation of the whole, paragraph for paragraph.
 class tst_LongTextThroughService : public QObject

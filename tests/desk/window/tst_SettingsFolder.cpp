@@ -10,6 +10,11 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::common::Environment;
+using parlomat::test::RecordingLauncher;
+using parlomat::test::ScriptedPrompts;
+using parlomat::ui::SystemEnvironment;
+
 namespace {
 
 QByteArray readFile(const QString& path)

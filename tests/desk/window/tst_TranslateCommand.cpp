@@ -12,6 +12,9 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
+
 // The translate command of the desk window against a scripted service on loopback,
 // through the real HTTP client.
 class tst_TranslateCommand : public QObject
