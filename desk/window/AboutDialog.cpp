@@ -3,6 +3,7 @@
 
 #include "common/Version.h"
 
+#include "common/ui/AboutPicture.h"
 #include "common/ui/PlacedLabel.h"
 
 #include "common/Launcher.h"
@@ -24,36 +25,31 @@ namespace {
 // dialog needs no picture file.
 QPixmap productPicture()
 {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
-    painter.setBrush(Qt::white);
-    QPainterPath sheet;
-    sheet.moveTo(6, 4);
-    sheet.lineTo(28, 4);
-    sheet.lineTo(36, 12);
-    sheet.lineTo(36, 44);
-    sheet.lineTo(6, 44);
-    sheet.closeSubpath();
-    painter.drawPath(sheet);
-    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
-    for (int y = 16; y <= 38; y += 5)
-        painter.drawLine(11, y, 31, y);
-    painter.setPen(QPen(ui::ParlomatTeal.darker(130), 1.2));
-    painter.setBrush(ui::ParlomatTeal);
-    painter.drawRoundedRect(QRectF(22, 22, 24, 16), 5, 5);
-    QPolygonF tail;
-    tail << QPointF(28, 37) << QPointF(26, 44) << QPointF(34, 37);
-    painter.drawPolygon(tail);
-    painter.setPen(Qt::white);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(11);
-    painter.setFont(font);
-    painter.drawText(QRectF(22, 22, 24, 16), Qt::AlignCenter, QStringLiteral("A\u2192B"));
-    return pixmap;
+    return ui::AboutPicture([](QPainter& painter) {
+        QPainterPath sheet;
+        sheet.moveTo(6, 4);
+        sheet.lineTo(28, 4);
+        sheet.lineTo(36, 12);
+        sheet.lineTo(36, 44);
+        sheet.lineTo(6, 44);
+        sheet.closeSubpath();
+        painter.drawPath(sheet);
+        painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
+        for (int y = 16; y <= 38; y += 5)
+            painter.drawLine(11, y, 31, y);
+        painter.setPen(QPen(ui::ParlomatTeal.darker(130), 1.2));
+        painter.setBrush(ui::ParlomatTeal);
+        painter.drawRoundedRect(QRectF(22, 22, 24, 16), 5, 5);
+        QPolygonF tail;
+        tail << QPointF(28, 37) << QPointF(26, 44) << QPointF(34, 37);
+        painter.drawPolygon(tail);
+        painter.setPen(Qt::white);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.drawText(QRectF(22, 22, 24, 16), Qt::AlignCenter, QStringLiteral("A\u2192B"));
+    });
 }
 } // namespace
 
@@ -71,10 +67,7 @@ AboutDialog::AboutDialog(const QString& supportAddress, common::Launcher* launch
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     bevel->setGeometry(8, 8, 272, 132);
 
-    auto* image = new QLabel(bevel);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(productPicture());
-    image->setGeometry(12, 14, 48, 48);
+    ui::PlaceAboutPicture(bevel, productPicture(), QPoint(12, 14));
 
     const ui::ProductName product =
         ui::PlaceProductName(bevel, QStringLiteral("Parlomat"), QPoint(70, 18), 23);
@@ -103,8 +96,7 @@ AboutDialog::AboutDialog(const QString& supportAddress, common::Launcher* launch
         }
     }
 
-    ui::PlacedLabel(this, QStringLiteral("Label5"),
-                    QStringLiteral("Version " PARLOMAT_VERSION "  (Build 8007)"), QRect(16, 156, 256, 18));
+    ui::PlacedLabel(this, QStringLiteral("Label5"), ui::AboutVersionText(), QRect(16, 156, 256, 18));
 
     m_supportLabel = ui::PlacedLabel(this, QStringLiteral("Label9"),
                                      (edition == Edition::Web ? QStringLiteral("Email Technical: ")
