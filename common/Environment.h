@@ -5,7 +5,7 @@
 
 namespace parlomat::common {
 class Launcher;
-class Registry;
+class SystemSettings;
 } // namespace parlomat::common
 
 namespace parlomat::ui {
@@ -15,7 +15,8 @@ class Prompts;
 namespace parlomat::common {
 
 // What a window needs from the world around it. Programs pass the real pieces;
-// tests pass a temporary data folder, scripted prompts and a recording launcher.
+// tests pass a temporary data folder, scripted prompts, a recording launcher
+// and system settings of their choosing.
 struct Environment
 {
     QString dataDir;    // viewer file, override files (and, in tests, everything)
@@ -23,7 +24,7 @@ struct Environment
     QString programDir; // companions and Services.ini
     ui::Prompts* prompts = nullptr;
     Launcher* launcher = nullptr;
-    Registry* registry = nullptr;
+    const SystemSettings* systemSettings = nullptr;
 };
 
 } // namespace parlomat::common

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +15,29 @@
 
 namespace parlomat::common {
 
+namespace {
+
+// Exchange files live only as long as a conversion: the session's runtime
+// folder (memory-backed, private, emptied at logout) is their place; the
+// cache folder stands in on systems without one. A test's data folder keeps
+// them with everything else.
+QString exchangeFolderPath()
+{
+    if (!qEnvironmentVariableIsEmpty("PARLOMAT_DATA_DIR"))
+        return GetSpecialFolder(true) + QStringLiteral("/Exchange");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime) + QStringLiteral("/parlomat");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    const QString parent = QDir::cleanPath(cache) + QStringLiteral("/parlomat");
+    QDir().mkpath(parent);
+    return parent + QStringLiteral("/Exchange");
+}
+
+} // namespace
+
 QString ExchangeFolder(QString* error)
 {
     auto fail = [error](const QString& reason) {
@@ -20,10 +45,9 @@ QString ExchangeFolder(QString* error)
             *error = reason;
         return QString();
     };
-    const QString data = GetSpecialFolder(true);
-    if (data.isEmpty())
-        return fail(QStringLiteral("The data folder cannot be determined."));
-    const QString folder = data + QStringLiteral("/Exchange");
+    const QString folder = exchangeFolderPath();
+    if (folder.isEmpty())
+        return fail(QStringLiteral("No folder for exchange files can be determined."));
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return fail(QStringLiteral("Cannot create the folder %1: %2")

@@ -6,10 +6,11 @@
 namespace parlomat::common {
 
 // The folder in which Converter leaves "Result.rtf" and its signal file
-// "Result.000" for the desk: "Exchange" in the data folder, private to the
-// user (mode 0700, owned by the user, not a symbolic link), so no other
-// account can read a converted document or put a file of its own in its
-// place. It is created when missing and its mode is mended when it is wider.
+// "Result.000" for the desk: $XDG_RUNTIME_DIR/parlomat, or
+// $XDG_CACHE_HOME/parlomat/Exchange where there is no runtime folder
+// ($PARLOMAT_DATA_DIR/Exchange when that is set). It is private to the user
+// (mode 0700, owned by the user, not a symbolic link), so no other account can read a converted document or
+// put a file of its own in its place. It is created when missing and its mode is mended when it is wider.
 // Empty, with a reason in error, when no such folder can be had.
 QString ExchangeFolder(QString* error = nullptr);
 

@@ -12,11 +12,10 @@
 
 #include <cstdio>
 
-using parlomat::desk::CommandLineTranslation;
-
-using parlomat::common::applyDesktopIdentity;
 using parlomat::common::ProgramCommandLine;
 using parlomat::common::SystemLauncher;
+using parlomat::common::applyDesktopIdentity;
+using parlomat::desk::CommandLineTranslation;
 using parlomat::ui::SystemEnvironment;
 
 int main(int argc, char* argv[])
@@ -33,7 +32,10 @@ int main(int argc, char* argv[])
                                         QStringLiteral("language"));
     const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Target language of --translate."),
                                       QStringLiteral("language"));
-    parser.addOptions({translateOption, fromOption, toOption});
+    const QCommandLineOption progressOption(
+        QStringLiteral("progress"),
+        QStringLiteral("Show the progress of --translate on standard error even when it is not a terminal."));
+    parser.addOptions({translateOption, fromOption, toOption, progressOption});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A document to open in the source pane."),
                                  QStringLiteral("[FILE]"));
@@ -51,9 +53,10 @@ int main(int argc, char* argv[])
         SystemLauncher launcher;
         return CommandLineTranslation::run(arguments, QCoreApplication::applicationDirPath(), launcher);
     }
-    if (parser.isSet(fromOption) || parser.isSet(toOption) || files.size() > 1) {
+    if (parser.isSet(fromOption) || parser.isSet(toOption) || parser.isSet(progressOption) ||
+        files.size() > 1) {
         std::fputs(files.size() > 1 ? "Parlodesk: only one FILE can be opened.\n"
-                                    : "Parlodesk: --from and --to go with --translate.\n",
+                                    : "Parlodesk: --from, --to and --progress go with --translate.\n",
                    stderr);
         std::fputs("Try 'Parlodesk --help' for more information.\n", stderr);
         return 2;

@@ -7,8 +7,8 @@
 
 #include <QApplication>
 
-using parlomat::common::applyDesktopIdentity;
 using parlomat::common::ProgramCommandLine;
+using parlomat::common::applyDesktopIdentity;
 using parlomat::ui::SystemEnvironment;
 
 int main(int argc, char* argv[])

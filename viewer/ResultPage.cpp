@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewer/ResultPage.h"
 
+#include "common/EncodingDetection.h"
+
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace parlomat::viewer {
 
 namespace {
-// Only the start of a file is searched for its meta element, as browsers do.
-constexpr qsizetype kPrescanBytes = 4096;
-
 QString escaped(const QString& text)
 {
     return text.toHtmlEscaped();
-}
-
-bool isUtf16(const QByteArray& name)
-{
-    return name.startsWith("UTF-16");
 }
 } // namespace
 
@@ -53,45 +46,18 @@ const QList<ResultPage::Encoding>& ResultPage::encodings()
     return list;
 }
 
-QByteArray ResultPage::declaredCharset(const QByteArray& bytes)
-{
-    static const QRegularExpression meta(
-        QStringLiteral("<meta\\b[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:+-]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.left(kPrescanBytes));
-    const QRegularExpressionMatch match = meta.match(head);
-    if (!match.hasMatch())
-        return {};
-    const QByteArray declared = match.captured(1).toLatin1();
-    const QByteArray lower = declared.toLower();
-    if (lower == "unicode" || lower == "utf-16" || lower == "ucs-2" || lower == "utf-16le")
-        return "UTF-16LE";
-    if (lower == "unicodefffe" || lower == "utf-16be")
-        return "UTF-16BE";
-    QStringDecoder decoder(declared.constData());
-    return decoder.isValid() ? declared : QByteArray();
-}
-
 QByteArray ResultPage::detectEncoding(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return "UTF-16LE";
-    if (bytes.startsWith("\xFE\xFF"))
-        return "UTF-16BE";
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return "UTF-8";
-    if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '\0')
-        return "UTF-16LE";
-    if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '<')
-        return "UTF-16BE";
-    // The meta element was read as single bytes, so a UTF-16 charset cannot be
-    // true of this file.
-    const QByteArray declared = declaredCharset(bytes);
-    if (!declared.isEmpty() && !isUtf16(declared))
-        return declared;
-    // Well-formed UTF-8 is the only text that comes back the same way; the
-    // decoder's error flag misses a sequence cut off at the end of the file.
-    return QString::fromUtf8(bytes).toUtf8() == bytes ? QByteArray("UTF-8") : QByteArray("windows-1252");
+    // The desk writes its result file in UTF-16; a copy saved without the
+    // mark still starts with its "<html>" in two-byte units.
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '\0')
+            return "UTF-16LE";
+        if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '<')
+            return "UTF-16BE";
+    }
+    // Everything else the way every other reader of outside HTML decides it.
+    return common::DetectHtmlEncoding(bytes).name;
 }
 
 QString ResultPage::decode(const QByteArray& bytes, const QByteArray& encoding)

@@ -11,10 +11,10 @@ namespace parlomat::viewer {
 // the encoding the file declares or in one the user picks. The bytes are kept,
 // so switching encodings decodes the same file again, as a browser does.
 //
-// The encoding of a file is found in this order: its byte-order mark; a
-// file that starts "<", NUL or NUL, "<" as UTF-16 without a mark; the charset of
-// its meta element ("unicode", the name the desk writes, is UTF-16 LE); else
-// UTF-8 when the bytes are well formed, else Windows-1252.
+// The encoding of a file ("Auto-Select") is found as for any outside HTML
+// (common/EncodingDetection): byte-order mark, UTF-8 bytes, the page's
+// declaration, then measured; and a file that starts "<", NUL or NUL, "<" is
+// UTF-16 without a mark, as the desk's own result file can be.
 class ResultPage
 {
 public:
@@ -27,9 +27,6 @@ public:
     // The encodings the user can choose, those the system's converters lack left out.
     static const QList<Encoding>& encodings();
     static QByteArray detectEncoding(const QByteArray& bytes);
-    // The charset of the first meta element among the first bytes, mapped to a
-    // decoder name; empty when there is none or no decoder knows it.
-    static QByteArray declaredCharset(const QByteArray& bytes);
     // The bytes in the given encoding; a byte-order mark of that same encoding is dropped.
     static QString decode(const QByteArray& bytes, const QByteArray& encoding);
     // The page shown when the file cannot be read: it names the path and the reason.

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How long a Word document takes to reach the desk: the Converter program
-// started as the desk starts it, timed until "Result.000" exists (the moment
-// the desk loads "Result.rtf"), against LibreOffice converting the same
-// document to RTF on a warm profile of its own. Both run in turns, in one
-// run, after one warming conversion each; medians are reported.
+// How long a Word document takes to reach the desk's pane: the Converter
+// program started as the desk starts it, until "Result.000" exists, then
+// "Result.rtf" read into a document and laid out at a pane's width as the
+// desk loads it; against LibreOffice converting the same document to RTF on
+// a warm profile of its own. Both run in turns, in one run, after one
+// warming conversion each; medians are reported, and the pane's share apart.
 //
 //   bench_converter [rounds] [documents...]
-#include <QCoreApplication>
+#include "rtf/RtfReader.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QThread>
 #include <QUrl>
 
@@ -28,9 +33,25 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The Converter program, as the desk starts it, until the signal file exists.
+// Result.rtf read as the desk reads it into a pane, and laid out at the
+// width of a pane on a first-start window.
+double paneSeconds(const QString& rtfPath)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(rtfPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1; // shown as a negative time: the pane got nothing
+    QTextDocument pane;
+    parlomat::rtf::RtfReader().read(file.readAll(), &pane);
+    pane.setTextWidth(700);
+    pane.documentLayout()->documentSize();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The Converter program, as the desk starts it, until the document is in the pane.
 double converterSeconds(const QString& document, const QProcessEnvironment& environment,
-                        const QString& signal, bool* ok)
+                        const QString& signal, bool* ok, double* pane)
 {
     QFile::remove(signal);
     QProcess converter;
@@ -40,10 +61,11 @@ double converterSeconds(const QString& document, const QProcessEnvironment& envi
     converter.start(QStringLiteral(PARLOMAT_BIN_DIR "/Converter"), {document, QStringLiteral("--from-desk")});
     while (!QFile::exists(signal) && timer.elapsed() < 120000)
         QThread::msleep(2);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    converter.waitForFinished(10000);
     QFile file(signal);
     *ok = file.open(QIODevice::ReadOnly) && !file.readAll().contains("Error:");
+    *pane = paneSeconds(QFileInfo(signal).dir().filePath(QStringLiteral("Result.rtf")));
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    converter.waitForFinished(10000);
     return seconds;
 }
 
@@ -65,7 +87,9 @@ double officeSeconds(const QString& soffice, const QString& profile, const QStri
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
         std::printf("LibreOffice is not installed: nothing to compare with\n");
@@ -90,24 +114,27 @@ int main(int argc, char* argv[])
     const QString signal = dir.filePath(QStringLiteral("data/Exchange/Result.000"));
     const QString profile = dir.filePath(QStringLiteral("office-profile"));
 
-    std::printf("%-34s %10s %10s %7s\n", "document", "Converter", "LibreOffice", "ratio");
+    std::printf("%-34s %12s %10s %11s %7s\n", "document", "to the pane", "(reading)", "LibreOffice", "ratio");
     std::vector<double> ratios;
     for (const QString& document : documents) {
         if (!QFile::exists(document))
             continue;
         bool ok = true;
+        double pane = 0;
         // Warm both: the Converter's own profile and LibreOffice's.
-        converterSeconds(document, environment, signal, &ok);
+        converterSeconds(document, environment, signal, &ok, &pane);
         officeSeconds(soffice, profile, document, dir.filePath(QStringLiteral("out")));
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, theirs, panes;
         for (int round = 0; round < rounds; ++round) {
-            ours.push_back(converterSeconds(document, environment, signal, &ok));
+            ours.push_back(converterSeconds(document, environment, signal, &ok, &pane));
+            panes.push_back(pane);
             theirs.push_back(officeSeconds(soffice, profile, document, dir.filePath(QStringLiteral("out"))));
         }
         const double ratio = median(ours) / median(theirs);
         ratios.push_back(ratio);
-        std::printf("%-34s %9.3fs %10.3fs %6.2fx%s\n", qPrintable(QFileInfo(document).fileName()),
-                    median(ours), median(theirs), ratio, ok ? "" : "  (converter failed)");
+        std::printf("%-34s %11.3fs %7.1f ms %10.3fs %6.2fx%s\n", qPrintable(QFileInfo(document).fileName()),
+                    median(ours), median(panes) * 1000, median(theirs), ratio,
+                    ok ? "" : "  (converter failed)");
     }
     std::printf("median ratio over %zu documents: %.2fx (medians of %d rounds each)\n", ratios.size(),
                 median(ratios), rounds);

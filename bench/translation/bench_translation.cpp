@@ -34,7 +34,6 @@ using parlomat::desk::HttpTranslationClient;
 using parlomat::desk::ProxySettings;
 using parlomat::desk::SplitIntoChunks;
 using parlomat::desk::TranslationForm;
-
 using parlomat::test::LoopbackHttpServer;
 
 static QString sampleText(qsizetype size)

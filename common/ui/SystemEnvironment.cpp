@@ -18,7 +18,17 @@ SystemEnvironment::SystemEnvironment(bool createDataFolder)
     env.programDir = QCoreApplication::applicationDirPath();
     env.prompts = &m_prompts;
     env.launcher = &m_launcher;
-    env.registry = &m_registry;
+    // Values an earlier version kept in Registry.ini are carried over once.
+    QString systemFile;
+    if (!common::ConfigFolder().isEmpty()) {
+        systemFile = common::ConfigFilePath(common::SystemSettings::kFileName);
+        const QString oldFile = common::ConfigFilePath(common::SystemSettings::kOldFileName);
+        if (!common::MigrateRegistryFile(oldFile, systemFile))
+            qWarning("%s could not be carried into %s; it is read again at the next start",
+                     qPrintable(oldFile), qPrintable(systemFile));
+    }
+    m_systemSettings = common::SystemSettings::read(QProcessEnvironment::systemEnvironment(), systemFile);
+    env.systemSettings = &m_systemSettings;
 }
 
 } // namespace parlomat::ui

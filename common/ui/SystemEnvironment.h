@@ -3,13 +3,13 @@
 
 #include "common/Environment.h"
 #include "common/Launcher.h"
-#include "common/Registry.h"
+#include "common/SystemSettings.h"
 #include "common/ui/Prompts.h"
 
 namespace parlomat::ui {
 
 // The real surroundings of a program: Qt dialogs, the desktop's launcher, the
-// registry substitute, the data folder and the program's own folder. Each
+// system settings, the data folder and the program's own folder. Each
 // program's main() makes one and hands env to its window; tests build their
 // own Environment instead.
 class SystemEnvironment
@@ -23,7 +23,7 @@ public:
 private:
     QtPrompts m_prompts;
     common::SystemLauncher m_launcher;
-    common::Registry m_registry;
+    common::SystemSettings m_systemSettings;
 };
 
 } // namespace parlomat::ui

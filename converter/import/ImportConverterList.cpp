@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/import/ImportConverterList.h"
 
-#include "common/Registry.h"
 #include "converter/import/HtmlImportConverter.h"
 #include "converter/import/RtfImportConverter.h"
 #include "converter/import/TextImportConverter.h"
@@ -13,19 +12,15 @@
 
 namespace parlomat::converter {
 
-const QString ImportConverterList::kRegistryKey =
-    QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import");
-
-ImportConverterList::ImportConverterList(const common::Registry& registry, int wordTimeoutMs)
+ImportConverterList::ImportConverterList(const QStringList& names, int wordTimeoutMs)
 {
+    // Positions beyond these are not looked at, so a stray large number in a
+    // settings file cannot make a huge list.
+    constexpr int kMaxPositions = 64;
     std::map<int, QString> byPosition;
-    const QMap<QString, QString> values = registry.values(common::Registry::LocalMachine, kRegistryKey);
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        bool ok = false;
-        const int position = it.key().toInt(&ok);
-        if (ok && position >= 0 && position < 64 && !it.value().trimmed().isEmpty())
-            byPosition[position] = it.value().trimmed();
-    }
+    for (int position = 0; position < names.size() && position < kMaxPositions; ++position)
+        if (!names[position].trimmed().isEmpty())
+            byPosition[position] = names[position].trimmed();
     for (const auto& [position, name] : byPosition) {
         std::unique_ptr<ImportConverter> converter;
         if (name.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {

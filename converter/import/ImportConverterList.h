@@ -9,22 +9,16 @@
 #include <memory>
 #include <vector>
 
-namespace parlomat::common {
-class Registry;
-} // namespace parlomat::common
-
 namespace parlomat::converter {
 
-// The machine's installed import converters in their order, as the
-// registry's import-converter key lists them: values named by position
-// ("0", "1", ...) naming a converter ("HTML", "RTF", "Text", "Word"). A
-// position whose name is unknown or empty has no converter.
+// The machine's installed import converters in their order, made from their
+// names by position ("HTML", "RTF", "Text", "Word"; see
+// SystemSettings::importConverters()). A position whose name is unknown or
+// empty has no converter.
 class ImportConverterList
 {
 public:
-    static const QString kRegistryKey; // under HKEY_LOCAL_MACHINE
-
-    explicit ImportConverterList(const common::Registry& registry,
+    explicit ImportConverterList(const QStringList& names,
                                  int wordTimeoutMs = WordImportConverter::kDefaultTimeoutMs);
     explicit ImportConverterList(std::vector<std::unique_ptr<ImportConverter>> converters);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/window/ConverterWindow.h"
 
-#include "common/Registry.h"
+#include "common/SystemSettings.h"
 #include "common/ui/Prompts.h"
 #include "common/ui/WindowPlacement.h"
 #include "converter/core/DocumentConversion.h"
@@ -75,10 +75,10 @@ ConverterWindow::ConverterWindow(const common::Environment& environment, const Q
 
     ui::CentreOnScreen(this);
 
-    if (!m_converters && m_env.registry)
-        m_converters = std::make_shared<ImportConverterList>(*m_env.registry);
     if (!m_converters)
-        m_converters = std::make_shared<ImportConverterList>(common::Registry());
+        m_converters = std::make_shared<ImportConverterList>(
+            m_env.systemSettings ? m_env.systemSettings->importConverters()
+                                 : common::DefaultImportConverters(qEnvironmentVariable("PATH")));
     m_conversion = std::make_unique<DocumentConversion>(m_converters, m_editor->document());
     m_fromDesk = m_arguments.mid(1).contains(kFromDesk);
 

@@ -39,7 +39,7 @@ public:
 
     // arguments: the program's arguments without the program itself; the
     // first is the document. converters: the installed import converters,
-    // read from the registry when not given.
+    // from the environment's system settings when not given.
     ConverterWindow(const common::Environment& environment, const QStringList& arguments,
                     std::shared_ptr<ImportConverterList> converters = {}, QWidget* parent = nullptr);
     ~ConverterWindow() override;

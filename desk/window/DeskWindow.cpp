@@ -4,8 +4,8 @@
 #include "common/GetSpecialFolder.h"
 #include "common/IniFile.h"
 #include "common/Launcher.h"
-#include "common/Registry.h"
 #include "common/ServicesConfig.h"
+#include "common/SystemSettings.h"
 #include "common/ui/Prompts.h"
 #include "common/ui/WindowPlacement.h"
 #include "desk/core/BrowserProxyImport.h"
@@ -17,6 +17,7 @@
 #include "desk/translation/HttpTranslationClient.h"
 #include "desk/translation/ProxyBypass.h"
 #include "desk/translation/TranslationForm.h"
+#include "desk/window/CommandEntries.h"
 #include "desk/window/EditingParts.h"
 #include "desk/window/GlyphIcon.h"
 
@@ -39,10 +40,6 @@
 namespace parlomat::desk {
 
 namespace {
-const QString kLanguageKey = QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language");
-const QString kInternetSettings =
-    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-
 // The panes' designed font: Arial at 15 pixels.
 constexpr int kDesignedPixelSize = 15;
 } // namespace
@@ -176,8 +173,6 @@ void DeskWindow::createControls()
         web->setToolTip(m_edition->helpButtonCaption);
         web->setIcon(GlyphIcon(QStringLiteral("internet-web-browser"), QStringLiteral("W")));
     }
-    m_translateButton = m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("TransBtn"));
-    connect(m_translateButton, &QToolButton::clicked, this, &DeskWindow::translate);
     connect(m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("SetBtn")), &QToolButton::clicked, this,
             &DeskWindow::swapLanguages);
 
@@ -275,13 +270,13 @@ void DeskWindow::createMenus()
         return menu;
     };
     QMenu* file = topMenu(QStringLiteral("N1"), QStringLiteral("&File"));
-    menuItem(file, QStringLiteral("Opensourcefile1"), QStringLiteral("&Open Source Document ..."),
-             QKeySequence(QKeySequence::Open));
-    menuItem(file, QStringLiteral("Open1"), QStringLiteral("&Save Translated Document ..."),
-             QKeySequence(QKeySequence::Save));
+    m_openAction = menuItem(file, QStringLiteral("Opensourcefile1"),
+                            QStringLiteral("&Open Source Document ..."), QKeySequence(QKeySequence::Open));
+    m_saveAction = menuItem(file, QStringLiteral("Open1"), QStringLiteral("&Save Translated Document ..."),
+                            QKeySequence(QKeySequence::Save));
     file->addSeparator();
-    menuItem(file, QStringLiteral("Print1"), QStringLiteral("Print ..."),
-             QKeySequence(QStringLiteral("Ctrl+P")));
+    m_printAction = menuItem(file, QStringLiteral("Print1"), QStringLiteral("Print ..."),
+                             QKeySequence(QStringLiteral("Ctrl+P")));
     menuItem(file, QStringLiteral("PrinterSetup1"), QStringLiteral("Printer Setup"));
     file->addSeparator();
     QAction* exit = menuItem(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"),
@@ -289,28 +284,33 @@ void DeskWindow::createMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = topMenu(QStringLiteral("Edit1"), QStringLiteral("&Edit"));
-    menuItem(edit, QStringLiteral("Undo1"), QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    QAction* redo = menuItem(edit, QStringLiteral("Redo1"), QStringLiteral("Redo"),
-                             QKeySequence(QStringLiteral("Ctrl+Y")));
+    m_undoAction = menuItem(edit, QStringLiteral("Undo1"), QStringLiteral("Undo"),
+                            QKeySequence(QStringLiteral("Ctrl+Z")));
+    m_redoAction = menuItem(edit, QStringLiteral("Redo1"), QStringLiteral("Redo"),
+                            QKeySequence(QStringLiteral("Ctrl+Y")));
     // Both redo keys of Linux desktops.
-    redo->setShortcuts(
+    m_redoAction->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     edit->addSeparator();
-    menuItem(edit, QStringLiteral("Copy1"), QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
-    menuItem(edit, QStringLiteral("Cut1"), QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")));
-    menuItem(edit, QStringLiteral("Paste1"), QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V")));
-    menuItem(edit, QStringLiteral("SelectAll1"), QStringLiteral("Select All"),
-             QKeySequence(QStringLiteral("Ctrl+A")));
+    m_copyAction = menuItem(edit, QStringLiteral("Copy1"), QStringLiteral("Copy"),
+                            QKeySequence(QStringLiteral("Ctrl+C")));
+    m_cutAction =
+        menuItem(edit, QStringLiteral("Cut1"), QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")));
+    m_pasteAction = menuItem(edit, QStringLiteral("Paste1"), QStringLiteral("Paste"),
+                             QKeySequence(QStringLiteral("Ctrl+V")));
+    m_selectAllAction = menuItem(edit, QStringLiteral("SelectAll1"), QStringLiteral("Select All"),
+                                 QKeySequence(QStringLiteral("Ctrl+A")));
     edit->addSeparator();
-    menuItem(edit, QStringLiteral("Find1"), QStringLiteral("Find ..."),
-             QKeySequence(QStringLiteral("Ctrl+F")));
-    menuItem(edit, QStringLiteral("Replace1"), QStringLiteral("Replace ..."),
-             QKeySequence(QStringLiteral("Ctrl+R")));
+    m_findAction = menuItem(edit, QStringLiteral("Find1"), QStringLiteral("Find ..."),
+                            QKeySequence(QStringLiteral("Ctrl+F")));
+    m_replaceAction = menuItem(edit, QStringLiteral("Replace1"), QStringLiteral("Replace ..."),
+                               QKeySequence(QStringLiteral("Ctrl+R")));
 
     QMenu* translateMenu = topMenu(QStringLiteral("ranslate1"), QStringLiteral("&Translate"));
-    QAction* single = menuItem(translateMenu, QStringLiteral("ranslateSinglethreaded1"),
-                               QStringLiteral("Translate"), QKeySequence(QStringLiteral("Ctrl+T")));
-    connect(single, &QAction::triggered, this, &DeskWindow::translate);
+    m_translateAction = menuItem(translateMenu, QStringLiteral("ranslateSinglethreaded1"),
+                                 QStringLiteral("Translate"), QKeySequence(QStringLiteral("Ctrl+T")));
+    connect(m_translateAction, &QAction::triggered, this, &DeskWindow::translate);
+    BindButton(m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("TransBtn")), m_translateAction);
 
     QMenu* server = topMenu(QStringLiteral("Server1"), QStringLiteral("&Server"));
     // The items in menu order and the server choice each one stands for.
@@ -349,15 +349,18 @@ void DeskWindow::createMenus()
     menuItem(preference, QStringLiteral("Network1"), QStringLiteral("Server Settings"));
     menuItem(preference, QStringLiteral("ProxySettings1"), QStringLiteral("Proxy Settings"));
 
+    m_observeAction = new QAction(QStringLiteral("Pagewarden"), this);
     if (m_edition->hasToolsMenu) {
         QMenu* tools = topMenu(QStringLiteral("Tools1"), QStringLiteral("T&ools"));
         menuItem(tools, QStringLiteral("ParlomatforWeb1"), QStringLiteral("Translator for Web"));
         menuItem(tools, QStringLiteral("Lexivault1"), QStringLiteral("Lexivault"));
-        menuItem(tools, QStringLiteral("Pagewarden1"), QStringLiteral("Pagewarden"));
+        m_observeAction->setObjectName(QStringLiteral("Pagewarden1"));
+        tools->addAction(m_observeAction);
     }
 
     QMenu* help = topMenu(QStringLiteral("Help1"), QStringLiteral("&Help"));
-    menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"), QKeySequence(QStringLiteral("F1")));
+    m_manualAction = menuItem(help, QStringLiteral("Manual1"), QStringLiteral("Manual"),
+                              QKeySequence(QStringLiteral("F1")));
     menuItem(help, QStringLiteral("Update1"), QStringLiteral("Live Update ..."));
     menuItem(help, QStringLiteral("Homepage1"), QStringLiteral("Homepage ..."));
     help->addSeparator();
@@ -395,24 +398,19 @@ void DeskWindow::initialise()
 {
     // The interface language the system's language selects.
     m_desk.settings().interfaceLanguage = QStringLiteral("English");
+    // The installed language counts when it is Simplified Chinese; otherwise the user's does.
     QString systemLanguage;
-    if (m_env.registry && m_env.registry->keyExists(common::Registry::LocalMachine, kLanguageKey)) {
-        systemLanguage =
-            m_env.registry
-                ->value(common::Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
-                .value_or(QString());
-        if (systemLanguage != QLatin1String("0804"))
-            systemLanguage =
-                m_env.registry->value(common::Registry::LocalMachine, kLanguageKey, QStringLiteral("Default"))
-                    .value_or(QString());
+    QString installedLanguage;
+    if (m_env.systemSettings) {
+        const common::SystemLanguage language = m_env.systemSettings->systemLanguage();
+        installedLanguage = common::LanguageIdForLocale(language.installed);
+        systemLanguage = installedLanguage == QLatin1String("0804")
+                             ? installedLanguage
+                             : common::LanguageIdForLocale(language.user);
     }
-    // The web-first edition runs its second group of tests on "InstallLanguage" again.
-    QString secondLanguage = systemLanguage;
-    if (m_edition->secondLanguageTestsOnInstallLanguage && m_env.registry)
-        secondLanguage =
-            m_env.registry
-                ->value(common::Registry::LocalMachine, kLanguageKey, QStringLiteral("InstallLanguage"))
-                .value_or(QString());
+    // The web-first edition runs its second group of tests on the installed language.
+    const QString secondLanguage =
+        m_edition->secondLanguageTestsOnInstallLanguage ? installedLanguage : systemLanguage;
     const QString derivedLanguage = systemLanguage.isEmpty() && secondLanguage.isEmpty()
                                         ? m_desk.settings().interfaceLanguage
                                         : InterfaceLanguageForIds(systemLanguage, secondLanguage);
@@ -423,21 +421,9 @@ void DeskWindow::initialise()
         chooseServer(2);
 
     // The browser's proxy setting.
-    int proxyEnable = 0;
-    QString proxyServer;
-    if (m_edition->importsBrowserProxy && m_env.registry &&
-        m_env.registry->keyExists(common::Registry::CurrentUser, kInternetSettings)) {
-        proxyEnable =
-            m_env.registry
-                ->value(common::Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyEnable"))
-                .value_or(QStringLiteral("0"))
-                .trimmed()
-                .toInt();
-        proxyServer =
-            m_env.registry
-                ->value(common::Registry::CurrentUser, kInternetSettings, QStringLiteral("ProxyServer"))
-                .value_or(QString());
-    }
+    QString browserProxy;
+    if (m_edition->importsBrowserProxy && m_env.systemSettings)
+        browserProxy = m_env.systemSettings->environmentProxy();
 
     const common::IniFile ini(settingsPath());
     if (!ini.readOk() && m_env.prompts)
@@ -449,7 +435,8 @@ void DeskWindow::initialise()
         m_desk.settings().proxyPassword = loadProxyPassword(m_desk.settings().proxyPassword);
 
     if (!m_desk.settings().proxySpecified) {
-        const BrowserProxyImport imported = BrowserProxyImport::fromBrowser(proxyEnable, proxyServer);
+        const BrowserProxyImport imported =
+            BrowserProxyImport::fromBrowser(browserProxy.isEmpty() ? 0 : 1, browserProxy);
         if (imported.imported) {
             m_desk.settings().proxySpecified = true;
             m_desk.settings().proxyAddress = imported.address;

@@ -164,8 +164,6 @@ public Q_SLOTS:
     void togglePageTranslation();
     void takePageServer();
     void translatePageAgain();
-    // In the place of the Web button once the web view is entered; the edition's own action.
-    void webHelpButtonPressed();
     // Every navigation of the browser, frames included, before it starts.
     void browserNavigating(const QString& url);
     void browserLoaded(const QString& url);
@@ -223,8 +221,6 @@ public Q_SLOTS:
     // Writes Result.htm in the data folder and starts Glyphview.
     void showInViewer();
     void openManual();
-    // The toolbar's Help button; the web-first edition's Web button.
-    void openManualOrWebView();
     void openUpdatePage();
     void openHomepage();
     void showAbout();
@@ -284,11 +280,30 @@ private:
     QTextEdit* m_targetPane = nullptr;
     QComboBox* m_sourceLanguageBox = nullptr;
     QComboBox* m_targetLanguageBox = nullptr;
-    QToolButton* m_translateButton = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusLabel = nullptr;
     QActionGroup* m_serverGroup = nullptr;
     QActionGroup* m_interfaceGroup = nullptr;
+
+    // The commands that more than one control reaches. Each is one action
+    // (the main menu's item, named as that item) that the pop-up menu's
+    // entries and the toolbar buttons trigger.
+    QAction* m_openAction = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_printAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_cutAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QAction* m_findAction = nullptr;
+    QAction* m_replaceAction = nullptr;
+    QAction* m_translateAction = nullptr;
+    QAction* m_manualAction = nullptr;
+    // The Tools menu's Pagewarden item and the web view's Observe button; the
+    // web-first edition has no Tools menu, only the button.
+    QAction* m_observeAction = nullptr;
 };
 
 } // namespace parlomat::desk

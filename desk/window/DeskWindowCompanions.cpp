@@ -8,6 +8,7 @@
 #include "common/ui/Prompts.h"
 #include "desk/core/ViewerFile.h"
 #include "desk/window/AboutDialog.h"
+#include "desk/window/CommandEntries.h"
 #include "desk/window/GlyphIcon.h"
 
 #include <QAction>
@@ -70,7 +71,6 @@ void DeskWindow::setUpCompanions()
     const Item tools[] = {
         {"ParlomatforWeb1", "applications-internet", "W", &DeskWindow::startWebEdition},
         {"Lexivault1", "accessories-dictionary", "L", &DeskWindow::startDictionary},
-        {"Pagewarden1", "system-search", "P", &DeskWindow::startObserver},
     };
     for (const Item& item : tools) {
         if (auto* action = findChild<QAction*>(QLatin1String(item.name))) {
@@ -78,8 +78,11 @@ void DeskWindow::setUpCompanions()
             connect(action, &QAction::triggered, this, item.slot);
         }
     }
+    // The web view's Observe button runs it as well (DeskWindowWebView.cpp).
+    m_observeAction->setIcon(GlyphIcon(QStringLiteral("system-search"), QStringLiteral("P")));
+    connect(m_observeAction, &QAction::triggered, this, &DeskWindow::startObserver);
+    connect(m_manualAction, &QAction::triggered, this, &DeskWindow::openManual);
     const Item help[] = {
-        {"Manual1", nullptr, nullptr, &DeskWindow::openManual},
         {"Update1", nullptr, nullptr, &DeskWindow::openUpdatePage},
         {"Homepage1", nullptr, nullptr, &DeskWindow::openHomepage},
         {"About1", nullptr, nullptr, &DeskWindow::showAbout},
@@ -90,8 +93,13 @@ void DeskWindow::setUpCompanions()
     }
     if (auto* viewer = findChild<QToolButton*>(QStringLiteral("HelpBtn")))
         connect(viewer, &QToolButton::clicked, this, &DeskWindow::showInViewer);
-    if (auto* manual = findChild<QToolButton*>(QStringLiteral("SpeedButton5")))
-        connect(manual, &QToolButton::clicked, this, &DeskWindow::openManualOrWebView);
+    // The toolbar's Help button is Help > Manual; the web-first edition's Web
+    // button in its place enters the web view, where its Text button is the manual.
+    auto* helpButton = m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("SpeedButton5"));
+    if (m_edition->isWeb())
+        connect(helpButton, &QToolButton::clicked, this, &DeskWindow::enterWebView);
+    else
+        BindButton(helpButton, m_manualAction);
 }
 
 void DeskWindow::startWebEdition()
@@ -136,17 +144,6 @@ void DeskWindow::openManual()
     const QString manual = manualPath();
     if (QFileInfo(manual).isFile() && m_env.launcher)
         m_env.launcher->openUrl(QUrl::fromLocalFile(manual));
-}
-
-void DeskWindow::openManualOrWebView()
-{
-    // The web-first edition's "Web" button.
-    if (m_edition->isWeb()) {
-        enterWebView();
-        return;
-    }
-    if (auto* manual = findChild<QAction*>(QStringLiteral("Manual1")))
-        manual->trigger();
 }
 
 void DeskWindow::openUpdatePage()

@@ -10,6 +10,7 @@
 #include "desk/core/ConversionWait.h"
 #include "desk/core/DocumentFilters.h"
 #include "desk/core/TextSearch.h"
+#include "desk/window/CommandEntries.h"
 #include "desk/window/EditingParts.h"
 #include "desk/window/FindReplaceDialog.h"
 #include "desk/window/PaneFile.h"
@@ -101,66 +102,77 @@ void DeskWindow::setUpEditing()
         pane->installEventFilter(new TabTyper(pane));
     }
 
-    auto button = [this](const char* name, void (DeskWindow::*slot)()) {
-        if (auto* b = findChild<QToolButton*>(QLatin1String(name)))
-            connect(b, &QToolButton::clicked, this, slot);
+    // Commands the main menu, the pop-up menu or a toolbar button share: one
+    // action each, its handler connected here once.
+    const QPair<QAction*, void (DeskWindow::*)()> commands[] = {
+        {m_openAction, &DeskWindow::openDocument},
+        {m_saveAction, &DeskWindow::saveTranslation},
+        {m_printAction, &DeskWindow::printTranslation},
+        {m_undoAction, &DeskWindow::undo},
+        {m_redoAction, &DeskWindow::redo},
+        {m_copyAction, &DeskWindow::copy},
+        {m_cutAction, &DeskWindow::cut},
+        {m_pasteAction, &DeskWindow::paste},
+        {m_selectAllAction, &DeskWindow::selectAll},
+        {m_findAction, &DeskWindow::showFind},
+        {m_replaceAction, &DeskWindow::showReplace},
     };
-    button("OpenBtn", &DeskWindow::openDocument);
-    button("SaveBtn", &DeskWindow::saveTranslation);
-    button("ClearBtn", &DeskWindow::clearBothPanes);
-    button("BitBtn6", &DeskWindow::undoInActivePane);
-    button("FontBtn", &DeskWindow::chooseFont);
-    button("BoldBtn", &DeskWindow::toggleBold);
-    button("ItalicBtn", &DeskWindow::toggleItalic);
-    button("UnderlineBtn", &DeskWindow::toggleUnderline);
-    button("LeftBtn", &DeskWindow::alignLeft);
-    button("CentreBtn", &DeskWindow::alignCentre);
-    button("RightBtn", &DeskWindow::alignRight);
-    button("SpeedButton1", &DeskWindow::chooseColour);
-    button("SpeedButton2", &DeskWindow::printFromToolbar);
-
+    for (const auto& [action, handler] : commands)
+        connect(action, &QAction::triggered, this, handler);
+    if (auto* item = findChild<QAction*>(QStringLiteral("PrinterSetup1")))
+        connect(item, &QAction::triggered, this, &DeskWindow::setUpPage);
     // Exit1 already closes the window (wired with the menu itself).
-    auto item = [this](const char* name, void (DeskWindow::*slot)()) {
-        if (auto* a = findChild<QAction*>(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, slot);
+
+    auto button = [this](const char* name) {
+        return m_toolbarPanel->findChild<QToolButton*>(QLatin1String(name));
     };
-    item("Opensourcefile1", &DeskWindow::openDocument);
-    item("Open1", &DeskWindow::saveTranslation);
-    item("Print1", &DeskWindow::printTranslation);
-    item("PrinterSetup1", &DeskWindow::setUpPage);
-    item("Undo1", &DeskWindow::undo);
-    item("Redo1", &DeskWindow::redo);
-    item("Copy1", &DeskWindow::copy);
-    item("Cut1", &DeskWindow::cut);
-    item("Paste1", &DeskWindow::paste);
-    item("SelectAll1", &DeskWindow::selectAll);
-    item("Find1", &DeskWindow::showFind);
-    item("Replace1", &DeskWindow::showReplace);
+    BindButton(button("OpenBtn"), m_openAction);
+    BindButton(button("SaveBtn"), m_saveAction);
+    // The toolbar's own commands, which no menu item shares: the Undo button
+    // works on the last-focused pane where the menu's Undo works on the
+    // focused one, Clear empties both panes, Print knows the web view.
+    const QPair<const char*, void (DeskWindow::*)()> own[] = {
+        {"ClearBtn", &DeskWindow::clearBothPanes},
+        {"BitBtn6", &DeskWindow::undoInActivePane},
+        {"FontBtn", &DeskWindow::chooseFont},
+        {"BoldBtn", &DeskWindow::toggleBold},
+        {"ItalicBtn", &DeskWindow::toggleItalic},
+        {"UnderlineBtn", &DeskWindow::toggleUnderline},
+        {"LeftBtn", &DeskWindow::alignLeft},
+        {"CentreBtn", &DeskWindow::alignCentre},
+        {"RightBtn", &DeskWindow::alignRight},
+        {"SpeedButton1", &DeskWindow::chooseColour},
+        {"SpeedButton2", &DeskWindow::printFromToolbar},
+    };
+    for (const auto& [name, handler] : own)
+        connect(button(name), &QToolButton::clicked, this, handler);
 
     e.popupMenu = new QMenu(this);
     e.popupMenu->setObjectName(QStringLiteral("PopMenu"));
-    auto popItem = [this, &e](const char* name, const char* caption, void (DeskWindow::*slot)()) {
-        auto* a = new QAction(QString::fromLatin1(caption), this);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, slot);
-        e.popupMenu->addAction(a);
-        return a;
+    QMenu* popup = e.popupMenu;
+    AddCommandEntry(popup, m_undoAction, QStringLiteral("Undo2"), QStringLiteral("Undo"));
+    AddCommandEntry(popup, m_redoAction, QStringLiteral("Redo2"), QStringLiteral("Redo"));
+    popup->addSeparator();
+    AddCommandEntry(popup, m_copyAction, QStringLiteral("Copy2"), QStringLiteral("Copy"));
+    AddCommandEntry(popup, m_cutAction, QStringLiteral("Cut2"), QStringLiteral("Cut"));
+    AddCommandEntry(popup, m_pasteAction, QStringLiteral("Paste2"), QStringLiteral("Paste"));
+    AddCommandEntry(popup, m_selectAllAction, QStringLiteral("SelectAll2"), QStringLiteral("Select All"));
+    // Clear and Auto Wrap live in the pop-up menu alone.
+    auto popupOnly = [this, popup](const char* name, const QString& caption, void (DeskWindow::*handler)()) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, this, handler);
+        popup->addAction(item);
+        return item;
     };
-    popItem("Undo2", "Undo", &DeskWindow::undo);
-    popItem("Redo2", "Redo", &DeskWindow::redo);
-    e.popupMenu->addSeparator();
-    popItem("Copy2", "Copy", &DeskWindow::copy);
-    popItem("Cut2", "Cut", &DeskWindow::cut);
-    popItem("Paste2", "Paste", &DeskWindow::paste);
-    popItem("SelectAll2", "Select All", &DeskWindow::selectAll);
-    popItem("Clear1", "Clear", &DeskWindow::clearActivePane);
-    e.popupMenu->addSeparator();
-    QAction* wrap = popItem("AutoWrap1", "Auto Wrap", &DeskWindow::toggleWordWrap);
+    popupOnly("Clear1", QStringLiteral("Clear"), &DeskWindow::clearActivePane);
+    popup->addSeparator();
+    QAction* wrap = popupOnly("AutoWrap1", QStringLiteral("Auto Wrap"), &DeskWindow::toggleWordWrap);
     wrap->setCheckable(true);
     wrap->setChecked(true);
-    e.popupMenu->addSeparator();
-    popItem("Find2", "Find ...", &DeskWindow::showFind);
-    popItem("Replace2", "Replace", &DeskWindow::showReplace);
+    popup->addSeparator();
+    AddCommandEntry(popup, m_findAction, QStringLiteral("Find2"), QStringLiteral("Find ..."));
+    AddCommandEntry(popup, m_replaceAction, QStringLiteral("Replace2"), QStringLiteral("Replace"));
     connect(e.popupMenu, &QMenu::aboutToShow, this, &DeskWindow::updatePopupMenu);
 
     for (QTextEdit* pane : {m_sourcePane, m_targetPane}) {
@@ -374,8 +386,9 @@ void DeskWindow::printTranslation()
 
 void DeskWindow::printFromToolbar()
 {
+    // In the text view the button is File > Print.
     if (m_desk.webState().mode == 0)
-        printTranslation();
+        m_printAction->trigger();
     else
         m_env.prompts->showMessage(
             this, QStringLiteral("Right-click your mouse, and then select 'Print' on the quick menu."));

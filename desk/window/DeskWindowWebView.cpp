@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/window/DeskWindow.h"
 
-#include "common/Registry.h"
 #include "common/ServicesConfig.h"
+#include "common/SystemSettings.h"
 #include "common/ui/Prompts.h"
 #include "desk/web/PageLanguages.h"
 #include "desk/web/PageNavigation.h"
@@ -10,6 +10,7 @@
 #include "desk/web/WebViewTexts.h"
 #include "desk/window/BrowserPlugin.h"
 #include "desk/window/BrowserView.h"
+#include "desk/window/CommandEntries.h"
 #include "desk/window/KeyDownFilter.h"
 
 #include <QComboBox>
@@ -46,8 +47,6 @@ struct WebViewParts
 
 namespace {
 
-const QString kBrowserMain = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\Main");
-const QString kTypedUrls = QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\TypedURLs");
 const QString kEnabled = QLatin1String(DeskController::EnabledCaption);
 const QString kDisabled = QLatin1String(DeskController::DisabledCaption);
 
@@ -59,6 +58,7 @@ struct BrowserButton
     const char* icon;
     const char* letter;
     const char* replaces;
+    // Null: the button runs a command of the window (bound in setUpWebView).
     void (DeskWindow::*slot)();
 };
 const BrowserButton kBrowserButtons[] = {
@@ -68,7 +68,7 @@ const BrowserButton kBrowserButtons[] = {
     {"RefreshBtn", "Refresh", "view-refresh", "\u21bb", "ClearBtn", &DeskWindow::reload},
     {"GoBtn", "Go", "go-jump", "\u21b5", "BitBtn6", &DeskWindow::go},
     {"HomeBtn", "Home", "go-home", "H", "FontBtn", &DeskWindow::goHome},
-    {"ObBtn", "Observe", "system-search", "O", "SpeedButton1", &DeskWindow::startObserver},
+    {"ObBtn", "Observe", "system-search", "O", "SpeedButton1", nullptr},
 };
 
 // An address the user typed may lack its scheme ("example.com"); the browser
@@ -154,8 +154,11 @@ void DeskWindow::setUpWebView()
             glyphButton(QLatin1String(b.name), QLatin1String(b.caption), QLatin1String(b.icon),
                         QString::fromUtf8(b.letter), QRect(0, 2, 48, 48), true);
         button->hide();
-        connect(button, &QToolButton::clicked, this, b.slot);
+        if (b.slot)
+            connect(button, &QToolButton::clicked, this, b.slot);
     }
+    // Observe is Tools > Pagewarden.
+    BindButton(m_toolbarPanel->findChild<QToolButton*>(QStringLiteral("ObBtn")), m_observeAction);
     // Its action is the edition's own.
     const bool help = m_edition->isWeb();
     w.textButton =
@@ -163,14 +166,9 @@ void DeskWindow::setUpWebView()
                     help ? QStringLiteral("help-contents") : QStringLiteral("accessories-text-editor"),
                     help ? QStringLiteral("?") : QStringLiteral("T"), QRect(542, 2, 48, 48), true);
     w.textButton->hide();
-    connect(w.textButton, &QToolButton::clicked, this, &DeskWindow::webHelpButtonPressed);
-}
-
-void DeskWindow::webHelpButtonPressed()
-{
-    // The web-first edition's Help button; the desk never shows it.
-    if (m_edition->isWeb())
-        openManual();
+    // The web-first edition's Help button is Help > Manual; the desk never shows it.
+    if (help)
+        BindButton(w.textButton, m_manualAction);
 }
 
 void DeskWindow::initWebViewState()
@@ -248,25 +246,12 @@ void DeskWindow::enterWebView()
     w.modeButton->show();
     w.serverBox->show();
 
-    if (m_env.registry && m_env.registry->keyExists(common::Registry::CurrentUser, kBrowserMain))
-        m_desk.webState().homePage =
-            m_env.registry->value(common::Registry::CurrentUser, kBrowserMain, QStringLiteral("Start Page"))
-                .value_or(QString());
+    if (m_env.systemSettings)
+        m_desk.webState().homePage = m_env.systemSettings->browserStartPage();
     if (m_desk.webState().addressCount == 0) {
-        QStringList typed;
-        if (m_env.registry && m_env.registry->keyExists(common::Registry::CurrentUser, kTypedUrls)) {
-            for (;;) {
-                const QString address =
-                    m_env.registry
-                        ->value(common::Registry::CurrentUser, kTypedUrls,
-                                QStringLiteral("url%1").arg(m_desk.webState().addressCount + 1))
-                        .value_or(QString());
-                if (address.isEmpty())
-                    break;
-                typed << address;
-                ++m_desk.webState().addressCount;
-            }
-        }
+        const QStringList typed =
+            m_env.systemSettings ? m_env.systemSettings->typedAddresses() : QStringList();
+        m_desk.webState().addressCount = int(typed.size());
         const QString text = w.addressBox->currentText();
         w.addressBox->clear();
         w.addressBox->addItems(typed);

@@ -10,8 +10,8 @@ namespace parlomat::desk {
 // Reading and writing the desk's panes.
 //
 // A file that holds RTF is read as formatted text; any other file is plain
-// text, decoded by its byte-order mark, else as UTF-8, else in the locale's
-// 8-bit code page. Plain text is written as UTF-16 little-endian with the
+// text, decoded by its byte-order mark, else as UTF-8, else in the encoding
+// measured from its bytes. Plain text is written as UTF-16 little-endian with the
 // byte-order mark FF FE and CR LF line ends, the form the desk always saved.
 class PaneFile
 {

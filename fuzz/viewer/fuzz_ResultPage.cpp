@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's reading of a result file: finding its encoding (byte-order
-// mark, UTF-16 without one, the meta element, well-formed UTF-8) and decoding
+// mark, UTF-16 without one, UTF-8 bytes, the meta element, measured) and decoding
 // it in that one or in any the user may pick.
 #include "fuzz/FuzzCheck.h"
 #include "viewer/ResultPage.h"
@@ -23,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray found = ResultPage::detectEncoding(bytes);
     check(!found.isEmpty());
     check(QStringDecoder(found.constData()).isValid());
-    const QByteArray declared = ResultPage::declaredCharset(bytes);
-    check(declared.isEmpty() || QStringDecoder(declared.constData()).isValid());
 
     // No decoding leaves a NUL in the page, which would end it early.
     check(!ResultPage::decode(bytes, found).contains(QChar(0)));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ExchangeFolder.h"
 #include "common/GetSpecialFolder.h"
 
 #include <QFile>
@@ -7,6 +8,8 @@
 
 using parlomat::common::ConfigFilePath;
 using parlomat::common::DataFilePath;
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
 using parlomat::common::GetSpecialFolder;
 
 namespace {
@@ -37,6 +40,8 @@ private slots:
     void settingsGoToTheConfigurationFolder();
     void earlierSettingsMoveOnceWithoutLoss();
     void testFolderHoldsEverything();
+    void exchangeFilesLiveInTheSessionFolder_data();
+    void exchangeFilesLiveInTheSessionFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -55,6 +60,8 @@ void tst_ConfigFolder::cleanup()
 {
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 void tst_ConfigFolder::settingsGoToTheConfigurationFolder()
@@ -92,6 +99,36 @@ void tst_ConfigFolder::testFolderHoldsEverything()
     QCOMPARE(ConfigFilePath("Parlomat.ini"), m_home->filePath("all/Parlomat.ini"));
     QCOMPARE(DataFilePath("Services.ini"), m_home->filePath("all/Services.ini"));
     qunsetenv("PARLOMAT_DATA_DIR");
+}
+
+void tst_ConfigFolder::exchangeFilesLiveInTheSessionFolder_data()
+{
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::addColumn<bool>("testFolder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("session runtime folder") << true << false << QStringLiteral("run/parlomat");
+    QTest::newRow("no runtime folder: the cache")
+        << false << false << QStringLiteral("cache/parlomat/Exchange");
+    QTest::newRow("a test's data folder wins") << true << true << QStringLiteral("test/Exchange");
+}
+
+void tst_ConfigFolder::exchangeFilesLiveInTheSessionFolder()
+{
+    QFETCH(bool, runtimeFolder);
+    QFETCH(bool, testFolder);
+    QFETCH(QString, expected);
+    QVERIFY(QDir().mkpath(m_home->filePath("run")));
+    qputenv("XDG_RUNTIME_DIR", m_home->filePath(runtimeFolder ? "run" : "no-such-folder").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", m_home->filePath("cache").toLocal8Bit());
+    if (testFolder)
+        qputenv("PARLOMAT_DATA_DIR", m_home->filePath("test").toLocal8Bit());
+
+    QString error;
+    QCOMPARE(ExchangeFolder(&error), m_home->filePath(expected));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // Owner only: no group or other bits (the "user" bits mirror the owner's).
+    QCOMPARE(int(QFileInfo(m_home->filePath(expected)).permissions() & 0x7077), 0x7000);
+    QCOMPARE(ExchangeFilePath(QStringLiteral("Result.rtf")), m_home->filePath(expected + "/Result.rtf"));
 }
 
 QTEST_GUILESS_MAIN(tst_ConfigFolder)

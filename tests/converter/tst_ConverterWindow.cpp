@@ -18,10 +18,9 @@
 #include <QTimer>
 
 using namespace parlomat::converter;
-using parlomat::rtf::RtfReader;
-
 using parlomat::common::ExchangeFilePath;
 using parlomat::common::ExchangeFolder;
+using parlomat::rtf::RtfReader;
 using parlomat::test::TestEnvironment;
 
 namespace {

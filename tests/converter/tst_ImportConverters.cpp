@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ExchangeFolder.h"
-#include "common/Registry.h"
+#include "common/SystemSettings.h"
 #include "converter/import/HtmlImportConverter.h"
 #include "converter/import/ImportConverterList.h"
 #include "converter/import/NoiseText.h"
@@ -26,7 +26,7 @@ using namespace parlomat::converter;
 
 using parlomat::common::ExchangeFilePath;
 using parlomat::common::ExchangeFolder;
-using parlomat::common::Registry;
+using parlomat::common::SystemSettings;
 using parlomat::test::TestEnvironment;
 
 namespace {
@@ -63,8 +63,8 @@ class tst_ImportConverters : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void listFromRegistry_data();
-    void listFromRegistry();
+    void listFromSystemSettings_data();
+    void listFromSystemSettings();
     void exchangeFolderIsPrivate();
     void htmlCharsetAndLinks_data();
     void htmlCharsetAndLinks();
@@ -80,10 +80,10 @@ private Q_SLOTS:
     void officeProfileIsKeptAndMended();
 };
 
-void tst_ImportConverters::listFromRegistry_data()
+void tst_ImportConverters::listFromSystemSettings_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("overrides");
+    QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QStringList>("names");
     const bool office = !QStandardPaths::findExecutable("soffice").isEmpty();
     const QString system = qEnvironmentVariable("PATH");
@@ -91,31 +91,24 @@ void tst_ImportConverters::listFromRegistry_data()
         << system << QByteArray()
         << (office ? QStringList{"HTML", "RTF", "Text", "Word"} : QStringList{"HTML", "RTF", "Text"});
     QTest::newRow("without it") << "/nonexistent" << QByteArray() << QStringList{"HTML", "RTF", "Text"};
-    QTest::newRow("override removes one")
-        << system
-        << QByteArray(
-               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import]\n3=\n")
-        << QStringList{"HTML", "RTF", "Text"};
-    QTest::newRow("override reorders, gaps keep positions")
-        << "/nonexistent"
-        << QByteArray("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import]\n"
-                      "0=Text\n1=\n2=Nonsense\n5=RTF\n")
+    QTest::newRow("settings remove one")
+        << system << QByteArray("[ImportConverters]\n3=\n") << QStringList{"HTML", "RTF", "Text"};
+    QTest::newRow("settings reorder, gaps keep positions")
+        << "/nonexistent" << QByteArray("[ImportConverters]\n0=Text\n1=\n2=Nonsense\n5=RTF\n")
         << QStringList{"Text", "", "", "", "", "RTF"};
-    QTest::newRow("key absent")
-        << system
-        << QByteArray("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\Text Converters\\Import]\n")
-        << QStringList{};
+    QTest::newRow("none installed") << system << QByteArray("[ImportConverters]\n0=\n1=\n2=\n3=\n")
+                                    << QStringList{};
 }
 
-void tst_ImportConverters::listFromRegistry()
+void tst_ImportConverters::listFromSystemSettings()
 {
     QFETCH(QString, path);
-    QFETCH(QByteArray, overrides);
+    QFETCH(QByteArray, settings);
     QFETCH(QStringList, names);
     QTemporaryDir dir;
-    const QString ini = writeFile(dir, "Registry.ini", overrides);
-    const Registry registry(withPath(path), ini);
-    QCOMPARE(ImportConverterList(registry).names(), names);
+    const QString ini = writeFile(dir, SystemSettings::kFileName, settings);
+    const SystemSettings system = SystemSettings::read(withPath(path), ini, QString());
+    QCOMPARE(ImportConverterList(system.importConverters()).names(), names);
 }
 
 void tst_ImportConverters::exchangeFolderIsPrivate()

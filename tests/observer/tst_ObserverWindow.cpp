@@ -30,7 +30,6 @@
 using namespace parlomat::observer;
 
 using parlomat::desk::LanguageTable;
-
 using parlomat::test::TestEnvironment;
 
 namespace {

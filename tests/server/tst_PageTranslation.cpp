@@ -12,7 +12,6 @@
 #include <QTest>
 
 using parlomat::server::TranslationService;
-
 using parlomat::test::LoopbackHttpServer;
 
 namespace {

@@ -13,7 +13,8 @@ TestEnvironment::TestEnvironment(const QProcessEnvironment& system)
     env.programDir = QStringLiteral(PARLOMAT_BIN_DIR);
     env.prompts = &prompts;
     env.launcher = &launcher;
-    resetRegistry(system);
+    systemSettings = common::SystemSettings::read(system, QString(), QString());
+    env.systemSettings = &systemSettings;
 }
 
 TestEnvironment::~TestEnvironment()
@@ -29,12 +30,6 @@ void TestEnvironment::writeDataFile(const QString& name, const QByteArray& conte
     QFile file(m_dir.filePath(name));
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
-}
-
-void TestEnvironment::resetRegistry(const QProcessEnvironment& system)
-{
-    registry = std::make_unique<common::Registry>(system, m_dir.filePath(QStringLiteral("Registry.ini")));
-    env.registry = registry.get();
 }
 
 } // namespace parlomat::test

@@ -20,10 +20,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+using parlomat::test::TestEnvironment;
 using parlomat::viewer::GlyphviewWindow;
 using parlomat::viewer::ResultPage;
-
-using parlomat::test::TestEnvironment;
 
 namespace {
 const QString kMeta =

@@ -51,14 +51,33 @@ void tst_ResultPage::detectEncoding_data()
                                   << QByteArray("koi8-r");
     QTest::newRow("http-equiv charset quoted")
         << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset='Shift_JIS'\">\x93\xfa")
-        << QByteArray("Shift_JIS");
+        << QByteArray("windows-31j"); // the label browsers read as Microsoft's Shift_JIS
     // Read as single bytes, the file cannot be UTF-16, whatever it says.
     QTest::newRow("UTF-16 declared in single bytes")
         << ("<meta charset=unicode>" + QStringLiteral("é").toUtf8()) << QByteArray("UTF-8");
     QTest::newRow("unknown charset") << QByteArray("<meta charset=x-no-such>abc") << QByteArray("UTF-8");
     QTest::newRow("charset outside a meta element")
         << QByteArray("<p>charset=koi8-r</p>") << QByteArray("UTF-8");
-    QTest::newRow("malformed UTF-8, nothing declared") << QByteArray("caf\xe9") << QByteArray("windows-1252");
+    QTest::newRow("malformed UTF-8, nothing declared")
+        << encoded("windows-1252", QStringLiteral("<p>Le caf\u00e9 \u00e9tait tr\u00e8s chaud, "
+                                                  "et l'\u00e9t\u00e9 d\u00e9j\u00e0 fini.</p>"))
+        << QByteArray("windows-1252");
+    // Auto-Select reads outside pages as every other reader of the suite does.
+    QTest::newRow("UTF-8 bytes under a legacy declaration")
+        << ("<meta charset=gb2312><p>" + QStringLiteral("na\u00efve \u4e2d\u6587").toUtf8())
+        << QByteArray("UTF-8");
+    QTest::newRow("GB2312 declared, read as GB18030")
+        << QByteArray("<meta charset=gb2312><p>\xd6\xd0\xce\xc4") << QByteArray("GB18030");
+    QTest::newRow("Cyrillic with nothing declared")
+        << encoded("windows-1251",
+                   QStringLiteral(
+                       "<p>\u0412\u0441\u0435 \u043b\u044e\u0434\u0438 "
+                       "\u0440\u043e\u0436\u0434\u0430\u044e\u0442\u0441\u044f "
+                       "\u0441\u0432\u043e\u0431\u043e\u0434\u043d\u044b\u043c\u0438 \u0438 "
+                       "\u0440\u0430\u0432\u043d\u044b\u043c\u0438 \u0432 \u0441\u0432\u043e\u0435\u043c "
+                       "\u0434\u043e\u0441\u0442\u043e\u0438\u043d\u0441\u0442\u0432\u0435 \u0438 "
+                       "\u043f\u0440\u0430\u0432\u0430\u0445.</p>"))
+        << QByteArray("windows-1251");
     QTest::newRow("empty") << QByteArray() << QByteArray("UTF-8");
 }
 
@@ -66,7 +85,8 @@ void tst_ResultPage::detectEncoding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, encoding);
-    QCOMPARE(ResultPage::detectEncoding(bytes), encoding);
+    // Decoders take names in any case.
+    QCOMPARE(ResultPage::detectEncoding(bytes).toLower(), encoding.toLower());
 }
 
 void tst_ResultPage::decode_data()
@@ -149,7 +169,7 @@ void tst_ResultPage::chosenEncodingWins()
     file.close();
     ResultPage page;
     QVERIFY(page.load(path));
-    QCOMPARE(page.encoding(), QByteArray("koi8-r"));
+    QCOMPARE(page.encoding().toLower(), QByteArray("koi8-r"));
     QVERIFY(page.html().endsWith(QStringLiteral("Привет")));
     page.setEncoding("windows-1251");
     QCOMPARE(page.encoding(), QByteArray("windows-1251"));

@@ -9,22 +9,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskEdition;
 using parlomat::desk::DeskWindow;
-
-using parlomat::common::IniFile;
 using parlomat::test::LoopbackHttpServer;
 using parlomat::test::TestEnvironment;
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void captionsOfItsOwnTable();
     void pageTranslatedByLocalService();
     void openAndSaveWithoutConverter();
+    void buttonsRunTheMenuCommands();
 };
 
 void tst_Parlonet::openAndSaveWithoutConverter()
@@ -72,6 +75,44 @@ void tst_Parlonet::openAndSaveWithoutConverter()
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("line one\r\nl\xc3\xadne two"));
+}
+
+void tst_Parlonet::buttonsRunTheMenuCommands()
+{
+    TestEnvironment t;
+    QTemporaryDir programs;
+    QVERIFY(QDir(programs.path()).mkpath(QStringLiteral("manual")));
+    for (const char* name : {"manual/index.html", "Observer"}) {
+        QFile file(programs.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    t.env.programDir = programs.path();
+    DeskWindow window(DeskEdition::web(), t.env);
+
+    // The Help button in the Web button's place is Help > Manual: one press, one manual.
+    auto* manual = window.findChild<QAction*>(QStringLiteral("Manual1"));
+    QSignalSpy manualRuns(manual, &QAction::triggered);
+    auto* help = window.findChild<QToolButton*>(QStringLiteral("TextBtn"));
+    help->click();
+    QCOMPARE(manualRuns.size(), 1);
+    QCOMPARE(t.launcher.opened,
+             QList<QUrl>{QUrl::fromLocalFile(programs.filePath(QStringLiteral("manual/index.html")))});
+    manual->setEnabled(false);
+    QVERIFY(!help->isEnabled());
+    help->click();
+    QCOMPARE(t.launcher.opened.size(), 1);
+    manual->setEnabled(true);
+    QVERIFY(help->isEnabled());
+
+    // The Web button only keeps the window in the web view.
+    window.findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->click();
+    QCOMPARE(manualRuns.size(), 1);
+
+    // Without a Tools menu, the Observe button still starts the observer, once per press.
+    QVERIFY(!window.findChild<QAction*>(QStringLiteral("Pagewarden1")));
+    window.findChild<QToolButton*>(QStringLiteral("ObBtn"))->click();
+    QCOMPARE(t.launcher.started,
+             (QList<QPair<QString, QStringList>>{{programs.filePath(QStringLiteral("Observer")), {}}}));
 }
 
 void tst_Parlonet::opensInWebView()
@@ -187,10 +228,7 @@ void tst_Parlonet::noBrowserProxyImport()
 void tst_Parlonet::secondLanguageTestsReadInstallLanguage()
 {
     TestEnvironment t;
-    t.writeDataFile(QStringLiteral("Registry.ini"),
-                    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language]\n"
-                    "InstallLanguage=0407\nDefault=040C\n");
-    t.resetRegistry(QProcessEnvironment());
+    t.systemSettings.setSystemLanguage({QStringLiteral("de_DE.UTF-8"), QStringLiteral("fr_FR.UTF-8")});
     DeskWindow web(DeskEdition::web(), t.env);
     QCOMPARE(web.settings().interfaceLanguage, QStringLiteral("German"));
     DeskWindow desk(t.env);

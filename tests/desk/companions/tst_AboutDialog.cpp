@@ -9,7 +9,6 @@
 #include <QTest>
 
 using parlomat::desk::AboutDialog;
-
 using parlomat::test::RecordingLauncher;
 
 class tst_AboutDialog : public QObject

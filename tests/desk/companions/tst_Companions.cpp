@@ -20,11 +20,9 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::desk::ProxySettings;
 using parlomat::desk::TranslationEndpoint;
 using parlomat::desk::ViewerFile;
-
 using parlomat::test::TestEnvironment;
 
 namespace {

@@ -7,9 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using parlomat::desk::ViewerFile;
-
 using parlomat::common::WriteUnicodeFile;
+using parlomat::desk::ViewerFile;
 
 // The viewer file's content rules and the UTF-16 writer behind it.
 class tst_ViewerFile : public QObject

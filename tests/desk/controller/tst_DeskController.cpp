@@ -5,7 +5,6 @@
 
 using parlomat::desk::DeskController;
 using parlomat::desk::DeskEdition;
-
 using parlomat::desk::PageNavigation;
 using parlomat::desk::PageServerTable;
 using parlomat::desk::ProxySettings;

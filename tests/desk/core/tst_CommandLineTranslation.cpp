@@ -2,6 +2,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -80,12 +81,16 @@ void tst_CommandLineTranslation::translatesFileToStandardOutput()
     file.write("\xef\xbb\xbf"
                "bonjour\n\nle monde\n");
     file.close();
-    const Run run = runDesk({QStringLiteral("--translate"), path, QStringLiteral("--from"),
-                             QStringLiteral("french"), QStringLiteral("--to"), QStringLiteral("ENGLISH")});
+    const Run run =
+        runDesk({QStringLiteral("--translate"), path, QStringLiteral("--from"), QStringLiteral("french"),
+                 QStringLiteral("--to"), QStringLiteral("ENGLISH"), QStringLiteral("--progress")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("BONJOUR\n\n\n\nLE MONDE\n\n\n"));
-    QVERIFY(run.err.contains(QStringLiteral("Translating from French to English... [0% Completed]")));
-    QVERIFY(run.err.endsWith(QStringLiteral("Done.\n")));
+    // Every progress text once, in order.
+    const QStringList progress = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(progress.first(), QStringLiteral("Translating from French to English... [0% Completed]"));
+    QCOMPARE(progress.last(), QStringLiteral("Done."));
+    QCOMPARE(QSet<QString>(progress.cbegin(), progress.cend()).size(), progress.size());
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("sl")),
              QStringLiteral("fr"));
@@ -95,10 +100,15 @@ void tst_CommandLineTranslation::translatesFileToStandardOutput()
 
 void tst_CommandLineTranslation::readsStandardInput()
 {
-    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from"),
-                             QStringLiteral("Chinese(T)"), QStringLiteral("--to"), QStringLiteral("German")},
+    // Codes and the "--option=value" form name languages as well as list names do.
+    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from=zh_TW"),
+                             QStringLiteral("--to"), QStringLiteral("de")},
                             QByteArray("1+1=2 & 50% \xe4\xb8\xad"));
     QCOMPARE(run.exitCode, 0);
+    // Standard error is no terminal here and --progress was not given: a
+    // script sees nothing there unless something goes wrong.
+    QVERIFY2(!run.err.contains(QLatin1String("Translating")) && !run.err.contains(QLatin1String("Done.")),
+             qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("1+1=2 & 50% 中\n\n\n"));
     QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("q")),
              QStringLiteral("1+1=2 & 50% 中\r\n"));
@@ -119,6 +129,7 @@ void tst_CommandLineTranslation::badArguments_data()
                                                  "--from",      "French",
                                                  "--to",        "English"}
                                   << "cannot read /nonexistent/x.txt";
+    QTest::newRow("--progress alone") << QStringList{"--progress"} << "go with --translate";
 }
 
 void tst_CommandLineTranslation::badArguments()

@@ -7,12 +7,11 @@
 
 #include <QTest>
 
+using parlomat::common::DecodeText;
 using parlomat::desk::BrowserProxyImport;
 using parlomat::desk::ChunkedTranslation;
 using parlomat::desk::InterfaceLanguageForId;
 using parlomat::desk::ParsePort;
-
-using parlomat::common::DecodeText;
 
 class tst_DeskRules : public QObject
 {

@@ -5,10 +5,9 @@
 
 #include <QTest>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskEdition;
 using parlomat::desk::DeskSettings;
-
-using parlomat::common::IniFile;
 
 // The one place the settings file's keys are written: what each edition
 // reads and writes, and what a first start gets.

@@ -25,7 +25,6 @@
 
 using parlomat::desk::DeskWindow;
 using parlomat::desk::FindReplaceDialog;
-
 using parlomat::test::TestEnvironment;
 
 // The desk window's editing commands: which pane each one works on, the

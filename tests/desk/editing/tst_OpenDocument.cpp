@@ -16,11 +16,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-using parlomat::desk::DeskWindow;
-
 using parlomat::common::ExchangeFilePath;
 using parlomat::common::ExchangeFolder;
 using parlomat::common::Launcher;
+using parlomat::desk::DeskWindow;
 using parlomat::test::RecordingLauncher;
 using parlomat::test::ScriptedPrompts;
 using parlomat::test::TestEnvironment;

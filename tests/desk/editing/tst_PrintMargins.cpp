@@ -12,7 +12,6 @@
 #include <QTextEdit>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::test::HasPdfToText;
 using parlomat::test::PdfWordPosition;
 using parlomat::test::TestEnvironment;

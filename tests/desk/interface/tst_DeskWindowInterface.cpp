@@ -17,12 +17,10 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskWindow;
-
 using parlomat::desk::InterfaceCaptions;
 using parlomat::desk::InterfaceLanguages;
-
-using parlomat::common::IniFile;
 using parlomat::test::TestEnvironment;
 
 namespace {

@@ -14,7 +14,6 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
-
 using parlomat::test::TestEnvironment;
 
 // A keyring that holds the Secret Service's bus name and never answers (the

@@ -11,7 +11,6 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
-
 using parlomat::test::TestEnvironment;
 
 // The keyring store against a real Secret Service (gnome-keyring in a private

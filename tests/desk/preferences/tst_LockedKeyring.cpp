@@ -21,7 +21,6 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
-
 using parlomat::test::LoopbackHttpServer;
 using parlomat::test::TestEnvironment;
 using parlomat::test::TinyProxy;

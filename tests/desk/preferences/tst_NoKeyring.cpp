@@ -13,7 +13,6 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
-
 using parlomat::test::TestEnvironment;
 
 // The real keyring store where no Secret Service answers (the session bus

@@ -14,7 +14,6 @@
 using parlomat::desk::MemorySecretStore;
 using parlomat::desk::ProxyPasswordKeeper;
 using parlomat::desk::SecretStore;
-
 using parlomat::test::TestEnvironment;
 
 namespace {

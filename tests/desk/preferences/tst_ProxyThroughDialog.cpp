@@ -16,7 +16,6 @@
 
 using parlomat::desk::DeskWindow;
 using parlomat::desk::PreferencesDialog;
-
 using parlomat::test::LoopbackHttpServer;
 using parlomat::test::TestEnvironment;
 using parlomat::test::TinyProxy;

@@ -8,7 +8,6 @@
 
 using parlomat::desk::HttpTranslationClient;
 using parlomat::desk::ProxySettings;
-
 using parlomat::test::LoopbackHttpServer;
 using parlomat::test::TinyProxy;
 

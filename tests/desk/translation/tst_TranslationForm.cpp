@@ -8,9 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using parlomat::desk::TranslationForm;
-
 using parlomat::common::ServicesConfig;
+using parlomat::desk::TranslationForm;
 using parlomat::test::LoopbackHttpServer;
 
 class tst_TranslationForm : public QObject

@@ -7,9 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using parlomat::common::ServicesConfig;
-
 namespace web = parlomat::desk::web;
+using parlomat::common::ServicesConfig;
 using parlomat::desk::PageServerTable;
 
 using Button = PageServerTable::ObserverButton;

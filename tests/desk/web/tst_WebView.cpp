@@ -23,10 +23,8 @@
 #include <unistd.h>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::desk::LanguageTable;
 using parlomat::desk::PageServerTable;
-
 using parlomat::test::LoopbackHttpServer;
 using parlomat::test::TestEnvironment;
 
@@ -91,7 +89,7 @@ QList<QByteArray> pageTargets(const LoopbackHttpServer& server)
 // `site`, and `site` serves plain pages.
 struct Desk
 {
-    explicit Desk(const QByteArray& registry = {}, bool pointHost5 = true)
+    explicit Desk(bool pointHost5 = true)
     {
         site.setHandler([this](const LoopbackHttpServer::Request& r) {
             return html("<p>page " + r.target + "</p><a id=\"next\" href=\"" +
@@ -108,10 +106,6 @@ struct Desk
                             "=127.0.0.1:" + QByteArray::number(service.port()) + "\n";
         services += "[Product]\nHomepage=" + site.url("/home.html").toEncoded() + "\n";
         t.writeDataFile(QStringLiteral("Services.ini"), services);
-        if (!registry.isEmpty()) {
-            t.writeDataFile(QStringLiteral("Registry.ini"), registry);
-            t.resetRegistry(QProcessEnvironment());
-        }
     }
     void open()
     {
@@ -235,27 +229,24 @@ void tst_WebView::engineStartsOnlyInTheWebView()
 
 void tst_WebView::typedAddressesAndStartPage_data()
 {
-    QTest::addColumn<QByteArray>("registry");
+    QTest::addColumn<QString>("startPage");
+    QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("homePage");
-    QTest::newRow("filled, up to the first gap")
-        << QByteArray("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\n"
-                      "Start Page=http://start.test/\n"
-                      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs]\n"
-                      "url1=http://one.test/\nurl2=two.test\nurl4=http://four.test/\n")
-        << QStringList({"http://one.test/", "two.test"}) << "http://start.test/";
-    QTest::newRow("empty first value") << QByteArray("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet "
-                                                     "Explorer\\TypedURLs]\nurl1=\nurl2=http://two.test/\n")
-                                       << QStringList() << "";
-    QTest::newRow("no keys") << QByteArray() << QStringList() << "";
+    QTest::newRow("filled") << "http://start.test/" << QStringList({"http://one.test/", "two.test"})
+                            << QStringList({"http://one.test/", "two.test"}) << "http://start.test/";
+    QTest::newRow("none") << "" << QStringList() << QStringList() << "";
 }
 
 void tst_WebView::typedAddressesAndStartPage()
 {
-    QFETCH(QByteArray, registry);
+    QFETCH(QString, startPage);
+    QFETCH(QStringList, typed);
     QFETCH(QStringList, items);
     QFETCH(QString, homePage);
-    Desk d(registry);
+    Desk d;
+    d.t.systemSettings.setBrowserStartPage(startPage);
+    d.t.systemSettings.setTypedAddresses(typed);
     d.open();
     d.window->enterWebView();
     QStringList shown;
@@ -355,10 +346,7 @@ void tst_WebView::homeTurnsTranslationOff()
     Desk d;
     if (!startPage.isEmpty()) {
         const QByteArray address = startPage.startsWith('/') ? d.site.url(startPage).toEncoded() : startPage;
-        d.t.writeDataFile(QStringLiteral("Registry.ini"),
-                          "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\nStart Page=" +
-                              address + "\n");
-        d.t.resetRegistry(QProcessEnvironment());
+        d.t.systemSettings.setBrowserStartPage(QString::fromUtf8(address));
     }
     d.open();
     d.window->enterWebView();
@@ -525,7 +513,7 @@ void tst_WebView::server5ThroughLocalService()
     const QByteArray port = line.mid(line.lastIndexOf(' ') + 1).split(',').value(0);
     QVERIFY2(port.toInt() > 0, line.constData());
 
-    Desk d({}, false);
+    Desk d(false);
     d.t.writeDataFile(QStringLiteral("Services.ini"), "[PageServices]\nHost5=127.0.0.1:" + port + "\n");
     d.site.setHandler(
         [](const LoopbackHttpServer::Request&) { return html("<p id=\"t\">The house is big.</p>"); });

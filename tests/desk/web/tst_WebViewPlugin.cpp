@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::test::TestEnvironment;
 
 namespace {

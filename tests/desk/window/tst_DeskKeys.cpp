@@ -9,7 +9,6 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::test::TestEnvironment;
 
 // Keys pressed in the desk window as a user presses them, and the Clear

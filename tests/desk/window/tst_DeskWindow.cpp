@@ -14,9 +14,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-using parlomat::desk::DeskWindow;
-
 using parlomat::common::IniFile;
+using parlomat::common::SystemSettings;
+using parlomat::desk::DeskWindow;
 using parlomat::test::TestEnvironment;
 
 namespace {
@@ -276,13 +276,9 @@ void tst_DeskWindow::browserProxyImport()
     QFETCH(QString, address);
     QFETCH(int, port);
     TestEnvironment t;
-    t.writeDataFile(QStringLiteral("Registry.ini"),
-                    "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n"
-                    "ProxyEnable=1\nProxyServer=" +
-                        server.toUtf8() + "\n");
+    t.systemSettings.setEnvironmentProxy(server);
     if (!settings.isEmpty())
         t.writeDataFile(QStringLiteral("Parlomat.ini"), settings);
-    t.resetRegistry(QProcessEnvironment());
     DeskWindow window(t.env);
     QCOMPARE(window.settings().proxySpecified, specified);
     QCOMPARE(window.settings().proxyAddress, address);
@@ -298,7 +294,8 @@ void tst_DeskWindow::importedProxyBecomesOwn()
         window.close();
     }
     // The browser changed its proxy; the desk keeps the one it took over.
-    t.resetRegistry(systemWith(QString(), QStringLiteral("http://second.lan:8000/")));
+    t.systemSettings = SystemSettings::read(systemWith(QString(), QStringLiteral("http://second.lan:8000/")),
+                                            QString(), QString());
     DeskWindow again(t.env);
     QVERIFY(again.settings().proxySpecified);
     QCOMPARE(again.settings().proxyAddress, QStringLiteral("first.lan"));
@@ -307,33 +304,66 @@ void tst_DeskWindow::importedProxyBecomesOwn()
 
 void tst_DeskWindow::systemLanguage_data()
 {
-    QTest::addColumn<QByteArray>("install");
-    QTest::addColumn<QByteArray>("fallback");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("language");
-    QTest::newRow("040C") << QByteArray("0409") << QByteArray("040C") << "French";
-    QTest::newRow("080C") << QByteArray("0409") << QByteArray("080C") << "French";
-    QTest::newRow("0C0A") << QByteArray("0409") << QByteArray("0C0A") << "Spanish";
-    QTest::newRow("0407") << QByteArray("0409") << QByteArray("0407") << "German";
-    QTest::newRow("0416") << QByteArray("0409") << QByteArray("0416") << "Portuguese";
-    QTest::newRow("0411") << QByteArray("0409") << QByteArray("0411") << "Japanese";
-    QTest::newRow("0410") << QByteArray("0409") << QByteArray("0410") << "Italian";
-    QTest::newRow("0409") << QByteArray("0409") << QByteArray("0409") << "English";
-    QTest::newRow("0404") << QByteArray("0409") << QByteArray("0404") << "Chinese(Taiwan Province)";
-    QTest::newRow("install 0804 is used") << QByteArray("0804") << QByteArray("040C") << "Chinese";
-    QTest::newRow("key missing") << QByteArray() << QByteArray() << "English";
+    QTest::newRow("fr_FR") << "en_US.UTF-8"
+                           << "fr_FR.UTF-8"
+                           << "French";
+    QTest::newRow("fr_BE") << "en_US.UTF-8"
+                           << "fr_BE.UTF-8"
+                           << "French";
+    QTest::newRow("fr_CA") << "en_US.UTF-8"
+                           << "fr_CA"
+                           << "French";
+    QTest::newRow("es_ES") << "en_US.UTF-8"
+                           << "es_ES.UTF-8"
+                           << "Spanish";
+    QTest::newRow("es_MX") << "en_US.UTF-8"
+                           << "es_MX.UTF-8"
+                           << "Spanish";
+    QTest::newRow("de_DE") << "en_US.UTF-8"
+                           << "de_DE@euro"
+                           << "German";
+    QTest::newRow("pt_BR") << "en_US.UTF-8"
+                           << "pt_BR.UTF-8"
+                           << "Portuguese";
+    QTest::newRow("ja_JP") << "en_US.UTF-8"
+                           << "ja_JP.UTF-8"
+                           << "Japanese";
+    QTest::newRow("it_IT") << "en_US.UTF-8"
+                           << "it_IT.UTF-8"
+                           << "Italian";
+    QTest::newRow("en_GB") << "en_US.UTF-8"
+                           << "en_GB.UTF-8"
+                           << "English";
+    QTest::newRow("zh_TW") << "en_US.UTF-8"
+                           << "zh_TW.UTF-8"
+                           << "Chinese(Taiwan Province)";
+    QTest::newRow("zh_CN") << "en_US.UTF-8"
+                           << "zh_CN.UTF-8"
+                           << "Chinese";
+    QTest::newRow("installed zh_CN is used") << "zh_CN.UTF-8"
+                                             << "fr_FR.UTF-8"
+                                             << "Chinese";
+    QTest::newRow("installed other is not") << "de_DE.UTF-8"
+                                            << "it_IT.UTF-8"
+                                            << "Italian";
+    QTest::newRow("C locale") << "C"
+                              << "C.UTF-8"
+                              << "English";
+    QTest::newRow("unknown language") << "xx_YY"
+                                      << "xx_YY"
+                                      << "English";
 }
 
 void tst_DeskWindow::systemLanguage()
 {
-    QFETCH(QByteArray, install);
-    QFETCH(QByteArray, fallback);
+    QFETCH(QString, installed);
+    QFETCH(QString, user);
     QFETCH(QString, language);
-    TestEnvironment t;
-    const QByteArray key = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Nls\\Language]\n";
-    const QByteArray values = "InstallLanguage=" + install + "\nDefault=" + fallback + "\n";
-    t.writeDataFile(QStringLiteral("Registry.ini"),
-                    install.isEmpty() ? QByteArray("[-" + key) : QByteArray("[" + key + values));
-    t.resetRegistry(systemWith(QStringLiteral("it_IT")));
+    TestEnvironment t(systemWith(QStringLiteral("ja_JP")));
+    t.systemSettings.setSystemLanguage({installed, user});
     DeskWindow window(t.env);
     QCOMPARE(window.settings().interfaceLanguage, language);
 }

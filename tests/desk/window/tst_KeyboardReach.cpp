@@ -12,7 +12,6 @@
 #include <algorithm>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::test::TestEnvironment;
 
 namespace {

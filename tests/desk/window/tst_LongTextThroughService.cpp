@@ -13,7 +13,6 @@
 #include <QTextEdit>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::test::TestEnvironment;
 
 // A long text goes through the real local service in several chunks; the

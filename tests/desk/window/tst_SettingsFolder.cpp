@@ -8,9 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using parlomat::desk::DeskWindow;
-
 using parlomat::common::Environment;
+using parlomat::desk::DeskWindow;
 using parlomat::test::RecordingLauncher;
 using parlomat::test::ScriptedPrompts;
 using parlomat::ui::SystemEnvironment;

@@ -11,7 +11,6 @@
 #include <QTextEdit>
 
 using parlomat::desk::DeskWindow;
-
 using parlomat::test::LoopbackHttpServer;
 using parlomat::test::TestEnvironment;
 
