@@ -3,6 +3,8 @@
 
 #include <QHash>
 
+namespace parlomat::common {
+
 namespace {
 
 struct Language
@@ -131,3 +133,5 @@ ApertiumLanguageCodes::Reading ApertiumLanguageCodes::deskLanguagesOfTag(const Q
     const qsizetype cut = tag.indexOf(QLatin1Char('_'));
     return cut < 0 ? deskLanguagesOf(tag, QString()) : deskLanguagesOf(tag.left(cut), tag.mid(cut));
 }
+
+} // namespace parlomat::common

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace parlomat::common {
+
 // The language lists' lower-case codes (en, fr, zh-tw, iw, no, ...) against the
 // codes Apertium's mode names and APy's pair lists use, which mix two- and
 // three-letter ISO codes ("eng-spa", "fr-es") and carry regional or
@@ -35,3 +37,5 @@ Reading deskLanguagesOf(const QString& apertiumCode, const QString& variant);
 Reading deskLanguagesOfTag(const QString& tag);
 
 } // namespace ApertiumLanguageCodes
+
+} // namespace parlomat::common

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DecodeText.h"
+#include "common/DecodeText.h"
 
 #include <QStringDecoder>
+
+namespace parlomat::common {
 
 QString DecodeText(const QByteArray& bytes)
 {
@@ -20,3 +22,5 @@ QString DecodeText(const QByteArray& bytes)
         return QString::fromLatin1(bytes);
     return local;
 }
+
+} // namespace parlomat::common

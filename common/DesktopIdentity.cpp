@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+namespace parlomat::common {
+
 QString findIconFile(const QString& iconName, const QString& programFolder)
 {
     const QString file = QStringLiteral("/256x256/apps/") + iconName + QStringLiteral(".png");
@@ -44,3 +46,5 @@ void applyDesktopIdentity(const DesktopIdentity& identity)
     if (!icon.isNull())
         QGuiApplication::setWindowIcon(icon);
 }
+
+} // namespace parlomat::common

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::common {
+
 // How a program presents itself to the desktop: the name that becomes the
 // class of its windows (the StartupWMClass of its desktop entry), the desktop
 // file ID that links its windows to that entry and its AppStream component,
@@ -23,3 +25,5 @@ void applyDesktopIdentity(const DesktopIdentity& identity);
 // offer it: the installed hicolor tree next to the program folder and the
 // build tree's drawn icons.
 QString findIconFile(const QString& iconName, const QString& programFolder);
+
+} // namespace parlomat::common

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace parlomat::common {
+
 namespace {
 
 // How far into a page its <meta> declaration is looked for. Browsers look at
@@ -325,3 +327,5 @@ QString DecodeDetectedText(QByteArrayView bytes)
 {
     return DecodeWithEncoding(bytes, DetectTextEncoding(bytes));
 }
+
+} // namespace parlomat::common

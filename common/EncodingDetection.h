@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace parlomat::common {
+
 // Which encoding a file of outside text is in, decided once for every reader
 // (documents opened as text, HTML pages, the viewer's "Auto-Select").
 //
@@ -53,3 +55,5 @@ QString DecodeWithEncoding(QByteArrayView bytes, const TextEncoding& encoding);
 
 // Detection and decoding in one step, for plain text files.
 QString DecodeDetectedText(QByteArrayView bytes);
+
+} // namespace parlomat::common

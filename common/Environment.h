@@ -3,9 +3,16 @@
 
 #include <QString>
 
+namespace parlomat::common {
 class Launcher;
-class Prompts;
 class SystemSettings;
+} // namespace parlomat::common
+
+namespace parlomat::ui {
+class Prompts;
+} // namespace parlomat::ui
+
+namespace parlomat::common {
 
 // What a window needs from the world around it. Programs pass the real pieces;
 // tests pass a temporary data folder, scripted prompts, a recording launcher
@@ -15,7 +22,9 @@ struct Environment
     QString dataDir;    // viewer file, override files (and, in tests, everything)
     QString configDir;  // the settings files the programs write; empty: dataDir
     QString programDir; // companions and Services.ini
-    Prompts* prompts = nullptr;
+    ui::Prompts* prompts = nullptr;
     Launcher* launcher = nullptr;
     const SystemSettings* systemSettings = nullptr;
 };
+
+} // namespace parlomat::common

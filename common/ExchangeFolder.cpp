@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace parlomat::common {
+
 namespace {
 
 // Exchange files live only as long as a conversion: the session's runtime
@@ -78,3 +80,5 @@ QString ExchangeLockPath(QString* error)
 {
     return ExchangeFolder(error);
 }
+
+} // namespace parlomat::common

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::common {
+
 // The folder in which Converter leaves "Result.rtf" and its signal file
 // "Result.000" for the desk: $XDG_RUNTIME_DIR/parlomat, or
 // $XDG_CACHE_HOME/parlomat/Exchange where there is no runtime folder
@@ -20,3 +22,5 @@ QString ExchangeFilePath(const QString& fileName, QString* error = nullptr);
 // the second waits. The exchange folder itself, so no file of its own is
 // left among the exchange files. Empty when there is no exchange folder.
 QString ExchangeLockPath(QString* error = nullptr);
+
+} // namespace parlomat::common

@@ -11,6 +11,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace parlomat::common {
+
 FileLock::~FileLock()
 {
     unlock();
@@ -61,3 +63,5 @@ void FileLock::unlock()
     ::close(m_fd);
     m_fd = -1;
 }
+
+} // namespace parlomat::common

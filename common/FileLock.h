@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::common {
+
 // An advisory lock on a file (flock), held until unlock() or destruction.
 // The kernel drops it when the holder ends in any way, so a crashed holder
 // never leaves a stale lock behind. A folder can be locked too, which
@@ -26,3 +28,5 @@ public:
 private:
     int m_fd = -1;
 };
+
+} // namespace parlomat::common

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FormUrlEncoding.h"
 
+namespace parlomat::common {
+
 namespace {
 
 QByteArray decodeComponent(QByteArray part)
@@ -33,3 +35,5 @@ std::optional<QByteArray> FormFieldValue(const FormFields& fields, const QByteAr
     }
     return std::nullopt;
 }
+
+} // namespace parlomat::common

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace parlomat::common {
+
 // An application/x-www-form-urlencoded body (or query) as its name/value
 // pairs, in order: "+" is a blank and %XX a byte, so the values are the bytes
 // the sender encoded (usually UTF-8; the caller decides). Empty items
@@ -17,3 +19,5 @@ FormFields DecodeFormFields(const QByteArray& body);
 
 // The value of the first field of that name, if there is one.
 std::optional<QByteArray> FormFieldValue(const FormFields& fields, const QByteArray& name);
+
+} // namespace parlomat::common

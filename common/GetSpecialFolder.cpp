@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GetSpecialFolder.h"
+#include "common/GetSpecialFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+
+namespace parlomat::common {
 
 namespace {
 
@@ -77,3 +79,5 @@ QString ConfigFilePath(const QString& fileName)
         moveFromEarlierFolder(fileName, path);
     return path;
 }
+
+} // namespace parlomat::common

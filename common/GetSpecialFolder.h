@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::common {
+
 // The suite's data folder, where the viewer file and the per-user override of
 // Services.ini live: $PARLOMAT_DATA_DIR when it is set, else the user's XDG
 // data folder followed by "/Parlomat". The folder is created when asked for
@@ -22,3 +24,5 @@ QString ConfigFolder(bool create = false);
 // moved here the first time, so no user loses a setting; a file already in
 // the configuration folder is never overwritten.
 QString ConfigFilePath(const QString& fileName);
+
+} // namespace parlomat::common

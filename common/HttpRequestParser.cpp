@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/HttpRequestParser.h"
 
+namespace parlomat::common {
+
 namespace {
 
 // RFC 9110 token characters, the only ones a method or a header name may hold.
@@ -263,3 +265,5 @@ HttpRequestParser::Request HttpRequestParser::take()
     m_state = State::NeedMore;
     return r;
 }
+
+} // namespace parlomat::common

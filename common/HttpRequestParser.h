@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPair>
 
+namespace parlomat::common {
+
 // Reads HTTP/1.1 requests from a byte stream, one after the other, with caps
 // on the header section and the body. Only what a small loopback server needs:
 // bodies with a Content-Length, no chunked uploads. Lines may end in CR LF or
@@ -69,3 +71,5 @@ private:
     int m_errorStatus = 0;
     QByteArray m_errorReason;
 };
+
+} // namespace parlomat::common

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HttpResponseReader.h"
+#include "common/HttpResponseReader.h"
+
+namespace parlomat::common {
 
 namespace {
 
@@ -344,3 +346,5 @@ HttpResponseReader::State HttpResponseReader::finish()
         return fail(QStringLiteral("The server closed the connection without answering"));
     return fail(QStringLiteral("The server closed the connection before the answer was complete"));
 }
+
+} // namespace parlomat::common

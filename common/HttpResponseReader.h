@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+namespace parlomat::common {
+
 // Reads one HTTP/1.x answer from the bytes a connection brings, cut anywhere.
 // Bodies framed by Content-Length, by chunked transfer coding or by the end of
 // the connection; interim answers (100 Continue and the like) are skipped.
@@ -94,3 +96,5 @@ private:
     bool m_keepAlive = false;
     QByteArray m_surplus;
 };
+
+} // namespace parlomat::common

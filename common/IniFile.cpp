@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "IniFile.h"
+#include "common/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
+
+namespace parlomat::common {
 
 namespace {
 
@@ -257,3 +259,5 @@ bool IniFile::save()
     m_error.clear();
     return true;
 }
+
+} // namespace parlomat::common

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace parlomat::common {
+
 // An INI file with the semantics of Windows' private-profile functions, which the
 // settings files of the suite were designed around and which QSettings does not
 // share: section and key names match without regard to letter case, keys may
@@ -64,3 +66,5 @@ private:
     bool m_readOk = true;
     QString m_error;
 };
+
+} // namespace parlomat::common

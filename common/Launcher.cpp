@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Launcher.h"
+#include "common/Launcher.h"
 
 #include <QDesktopServices>
 #include <QProcess>
+
+namespace parlomat::common {
 
 bool SystemLauncher::startDetached(const QString& program, const QStringList& arguments)
 {
@@ -22,3 +24,5 @@ bool SystemLauncher::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
 }
+
+} // namespace parlomat::common

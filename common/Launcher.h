@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace parlomat::common {
+
 // Starts companion programs and opens documents and addresses. Programs are
 // started with an argument list, never through a shell command line, so a
 // path with blanks or quotes cannot change what runs.
@@ -24,3 +26,5 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments = {}) override;
     bool openUrl(const QUrl& url) override;
 };
+
+} // namespace parlomat::common

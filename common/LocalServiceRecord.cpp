@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace parlomat::common {
+
 namespace {
 
 const QString kRecordName = QStringLiteral("Parloserv.port");
@@ -157,3 +159,5 @@ std::optional<quint16> LocalServiceRecord::livePort()
         return port;
     return std::nullopt;
 }
+
+} // namespace parlomat::common

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace parlomat::common {
+
 // Where this user's own local translation service listens. Every user of the
 // machine runs a service of their own: it takes a port of its own (first the
 // user's preferred one, else any free one) and writes it into a record in a
@@ -37,3 +39,5 @@ public:
     // The recorded port when a listener of this user is on it.
     static std::optional<quint16> livePort();
 };
+
+} // namespace parlomat::common

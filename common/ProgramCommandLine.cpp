@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace parlomat::common {
+
 namespace {
 
 const QString HelpOption = QStringLiteral("help");
@@ -110,3 +112,5 @@ std::optional<int> ProgramCommandLine::parse(int argc, char* argv[])
     }
     return code;
 }
+
+} // namespace parlomat::common

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace parlomat::common {
+
 // The command line every program of the suite shares: --help, --version and a
 // clear refusal of unknown options, all answered before the program asks for
 // a display, so they work over ssh, in scripts and in CI. A program adds its
@@ -46,3 +48,5 @@ private:
     QString m_command;
     QCommandLineParser m_parser;
 };
+
+} // namespace parlomat::common

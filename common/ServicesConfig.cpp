@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ServicesConfig.h"
+#include "common/ServicesConfig.h"
 
 #include "common/GetSpecialFolder.h"
 #include "common/LocalServiceRecord.h"
@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+namespace parlomat::common {
 
 ServicesConfig::ServicesConfig(const QString& programDir, const QString& dataDir)
 {
@@ -116,3 +118,5 @@ bool ServicesConfig::endpointIsLocalService() const
     const QUrl local = localServiceUrl();
     return endpoint.host() == local.host() && endpoint.port(80) == local.port(80);
 }
+
+} // namespace parlomat::common

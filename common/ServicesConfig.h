@@ -6,6 +6,8 @@
 
 #include "common/IniFile.h"
 
+namespace parlomat::common {
+
 // Hosts, endpoints and fixed parameters of the outside services: the read-only
 // "Services.ini" shipped beside the programs, overridden key by key by a file
 // of the same name in the data folder. Defaults point at the suite's local
@@ -53,3 +55,5 @@ private:
     IniFile m_shipped;
     IniFile m_override;
 };
+
+} // namespace parlomat::common

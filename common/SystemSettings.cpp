@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SystemSettings.h"
+#include "common/SystemSettings.h"
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,6 +9,8 @@
 #include <QUrl>
 
 #include <map>
+
+namespace parlomat::common {
 
 const QString SystemSettings::kFileName = QStringLiteral("System.ini");
 const QString SystemSettings::kOldFileName = QStringLiteral("Registry.ini");
@@ -315,3 +317,5 @@ bool MigrateRegistryFile(const QString& oldFile, const QString& settingsFile)
     QFile::remove(done);
     return QFile::rename(oldFile, done);
 }
+
+} // namespace parlomat::common

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace parlomat::common {
+
 // The locale names ("fr_CA.UTF-8") the system language is taken from: the one
 // the machine was installed with and the one the user runs under.
 struct SystemLanguage
@@ -89,3 +91,5 @@ QStringList DefaultImportConverters(const QString& path);
 // leaving the old file in place for the next start, when the settings file
 // could not be written; true when there was nothing to do.
 bool MigrateRegistryFile(const QString& oldFile, const QString& settingsFile);
+
+} // namespace parlomat::common

@@ -15,6 +15,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+namespace parlomat::common {
+
 namespace {
 
 constexpr int kListen = 0x0A; // TCP_LISTEN in the kernel's list
@@ -205,3 +207,5 @@ bool LoopbackListenerIsOurs(quint16 port)
     }
     return true;
 }
+
+} // namespace parlomat::common

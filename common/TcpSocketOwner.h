@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace parlomat::common {
+
 // Who owns a TCP socket on this machine, as the kernel lists it in
 // /proc/net/tcp and /proc/net/tcp6. A loopback server learns so whether a
 // client is a process of its own user, and a client whether the listener it
@@ -23,3 +25,5 @@ QList<uint> LoopbackListenerOwners(quint16 port);
 
 // True when something listens on 127.0.0.1:port and every such listener is this process's user's.
 bool LoopbackListenerIsOurs(quint16 port);
+
+} // namespace parlomat::common

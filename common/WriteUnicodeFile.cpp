@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WriteUnicodeFile.h"
+#include "common/WriteUnicodeFile.h"
 
 #include <QSaveFile>
 #include <QtEndian>
+
+namespace parlomat::common {
 
 bool WriteUnicodeFile(const QString& path, const QString& text, bool withBom, QString* errorString)
 {
@@ -25,3 +27,5 @@ bool WriteUnicodeFile(const QString& path, const QString& text, bool withBom, QS
     }
     return true;
 }
+
+} // namespace parlomat::common

@@ -14,6 +14,14 @@
 
 #include <cstdio>
 
+using parlomat::common::applyDesktopIdentity;
+using parlomat::common::ProgramCommandLine;
+using parlomat::common::SystemLauncher;
+using parlomat::desk::CommandLineTranslation;
+using parlomat::ui::SystemEnvironment;
+
+using parlomat::common::ConfigFolder;
+
 int main(int argc, char* argv[])
 {
     // Answered before QApplication, which needs a display.

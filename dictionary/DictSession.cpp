@@ -32,7 +32,8 @@ DictSession::~DictSession()
     m_connection->disconnect(this);
 }
 
-bool DictSession::configure(const ServicesConfig& services, const LexideskSettings& settings, QString* error)
+bool DictSession::configure(const common::ServicesConfig& services, const LexideskSettings& settings,
+                            QString* error)
 {
     m_connection->setHost(
         services.value(QStringLiteral("Dictionary"), QStringLiteral("Host"), QStringLiteral("dict.org")));

@@ -14,7 +14,9 @@
 
 #include <functional>
 
+namespace parlomat::common {
 class ServicesConfig;
+} // namespace parlomat::common
 
 namespace parlomat::dictionary {
 
@@ -65,7 +67,7 @@ public:
     // lists the settings file keeps. False with a message when the settings
     // file names a bad port: the server is then that host on the DICT port
     // and the lists are left empty, as for any step of the start that failed.
-    bool configure(const ServicesConfig& services, const LexideskSettings& settings, QString* error);
+    bool configure(const common::ServicesConfig& services, const LexideskSettings& settings, QString* error);
     // Writes the lists into settings (which the caller saves).
     void storeLists(LexideskSettings& settings) const;
 

@@ -63,7 +63,7 @@ public:
     bool save(QString* error);
 
 private:
-    IniFile m_file;
+    common::IniFile m_file;
 };
 
 } // namespace parlomat::dictionary

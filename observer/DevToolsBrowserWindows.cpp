@@ -19,8 +19,9 @@ const QString kSection = QStringLiteral("DevTools");
 constexpr int kStartPollMs = 150;
 } // namespace
 
-DevToolsBrowserWindows::Settings
-DevToolsBrowserWindows::settingsFrom(const ServicesConfig& config, const QString& dataDir, Launcher* launcher)
+DevToolsBrowserWindows::Settings DevToolsBrowserWindows::settingsFrom(const common::ServicesConfig& config,
+                                                                      const QString& dataDir,
+                                                                      common::Launcher* launcher)
 {
     Settings settings;
     const QString endpoint = config.value(kSection, QStringLiteral("Endpoint")).trimmed();

@@ -16,9 +16,12 @@
 
 #include <memory>
 
-class Launcher;
 class QNetworkReply;
+
+namespace parlomat::common {
+class Launcher;
 class ServicesConfig;
+} // namespace parlomat::common
 
 namespace parlomat::observer {
 
@@ -54,7 +57,7 @@ public:
         QUrl endpoint = QUrl(QStringLiteral("http://127.0.0.1:9222"));
         QString browserCommand = QStringLiteral("chromium");
         QString profileDir; // where a browser started here keeps its profile
-        Launcher* launcher = nullptr;
+        common::Launcher* launcher = nullptr;
         int listTimeOutMs = 2000;
         int startTimeOutMs = 20000;
     };
@@ -64,7 +67,8 @@ public:
     static constexpr qint64 PlaceholderSettleMs = 5000;
 
     // [DevTools] Endpoint and Browser; the profile folder under dataDir.
-    static Settings settingsFrom(const ServicesConfig& config, const QString& dataDir, Launcher* launcher);
+    static Settings settingsFrom(const common::ServicesConfig& config, const QString& dataDir,
+                                 common::Launcher* launcher);
 
     explicit DevToolsBrowserWindows(const Settings& settings, QObject* parent = nullptr);
     ~DevToolsBrowserWindows() override;

@@ -36,8 +36,8 @@ void DevToolsListClient::get(const QByteArray& path, int timeOutMs)
         return;
     m_busy = true;
     m_sent = false;
-    m_answer = HttpResponseReader("GET");
-    m_answer.setLimits(HttpResponseReader::DefaultMaxHeaderBytes, MaxAnswer);
+    m_answer = common::HttpResponseReader("GET");
+    m_answer.setLimits(common::HttpResponseReader::DefaultMaxHeaderBytes, MaxAnswer);
     const QByteArray host = m_host.contains(u':') ? '[' + m_host.toLatin1() + ']' : m_host.toLatin1();
     m_request = "GET " + path + " HTTP/1.1\r\nHost: " + host + ':' + QByteArray::number(m_port) +
                 "\r\nAccept: application/json\r\n\r\n";
@@ -74,13 +74,13 @@ bool DevToolsListClient::tryComplete(bool closed)
     if (closed)
         m_answer.finish();
     switch (m_answer.state()) {
-    case HttpResponseReader::State::Incomplete:
+    case common::HttpResponseReader::State::Incomplete:
         return false;
-    case HttpResponseReader::State::Broken:
+    case common::HttpResponseReader::State::Broken:
         m_socket.abort();
         finish(Outcome::Failed);
         return true;
-    case HttpResponseReader::State::Complete:
+    case common::HttpResponseReader::State::Complete:
         break;
     }
     if (!m_answer.keepAlive() || !m_answer.surplus().isEmpty())
@@ -144,7 +144,7 @@ void DevToolsListClient::finish(Outcome outcome, int status, const QByteArray& b
     m_busy = false;
     m_timer.stop();
     const QByteArray kept = body; // body may be the reader's own, dropped next
-    m_answer = HttpResponseReader("GET");
+    m_answer = common::HttpResponseReader("GET");
     Q_EMIT finished(outcome, status, kept);
 }
 

@@ -52,7 +52,7 @@ private:
     QTcpSocket m_socket;
     QTimer m_timer;
     QByteArray m_request;
-    HttpResponseReader m_answer{"GET"};
+    common::HttpResponseReader m_answer{"GET"};
     bool m_busy = false;
     bool m_sent = false;
     bool m_reused = false; // sent on a connection an earlier answer came through

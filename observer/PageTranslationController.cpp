@@ -5,6 +5,9 @@
 #include "desk/web/PageLanguages.h"
 #include "desk/web/WebViewTexts.h"
 
+using parlomat::desk::LanguageTable;
+using parlomat::desk::PageServerTable;
+
 namespace parlomat::observer {
 
 PageTranslationController::PageTranslationController(PageServerTable servers, BrowserWindows* windows)
@@ -46,7 +49,7 @@ void PageTranslationController::chooseServer(const QString& itemText)
 
 QString PageTranslationController::webPair() const
 {
-    return web::WebPair(m_sourceCode, m_targetCode);
+    return desk::web::WebPair(m_sourceCode, m_targetCode);
 }
 
 CommandOutcome PageTranslationController::navigatePageBrowser(const QString& address)
@@ -73,9 +76,9 @@ CommandOutcome PageTranslationController::translateNow(const std::optional<Chose
         return {QLatin1String(TranslatedText), QString()};
     m_pageBrowser = row->entry ? row->entry->browser : BrowserRef();
     if (!PageServerTable::observerAcceptsPair(m_serverNumber, webPair()))
-        return {
-            web::RefusalText(sourceName, targetName, m_serverNumber, web::RefusalEnding::TryServerAnother),
-            QString()};
+        return {desk::web::RefusalText(sourceName, targetName, m_serverNumber,
+                                       desk::web::RefusalEnding::TryServerAnother),
+                QString()};
     return navigatePageBrowser(m_servers.observerAddress(m_serverNumber, m_sourceCode, m_targetCode, page,
                                                          PageServerTable::ObserverButton::TranslateNow));
 }
@@ -96,9 +99,9 @@ CommandOutcome PageTranslationController::translateInNew(const std::optional<Cho
     const QString page = row->entry ? row->entry->url : row->url;
     // The new window stays open, and empty, when the server refuses the pair.
     if (!PageServerTable::observerAcceptsPair(m_serverNumber, webPair()))
-        return {
-            web::RefusalText(sourceName, targetName, m_serverNumber, web::RefusalEnding::TryAnotherServer),
-            QString()};
+        return {desk::web::RefusalText(sourceName, targetName, m_serverNumber,
+                                       desk::web::RefusalEnding::TryAnotherServer),
+                QString()};
     return navigatePageBrowser(m_servers.observerAddress(m_serverNumber, m_sourceCode, m_targetCode, page,
                                                          PageServerTable::ObserverButton::TranslateInNew));
 }

@@ -49,7 +49,7 @@ public:
     static constexpr int StartServer = 5;
 
     // windows: the collection the new windows and window commands go to (not owned).
-    PageTranslationController(PageServerTable servers, BrowserWindows* windows);
+    PageTranslationController(desk::PageServerTable servers, BrowserWindows* windows);
 
     // The text of the server list's item for server n ("Server  5").
     static QString serverItemText(int n);
@@ -61,7 +61,7 @@ public:
     QString sourceCode() const { return m_sourceCode; }
     QString targetCode() const { return m_targetCode; }
     BrowserRef pageBrowser() const { return m_pageBrowser; }
-    const PageServerTable& servers() const { return m_servers; }
+    const desk::PageServerTable& servers() const { return m_servers; }
 
     // A position in the language table; one outside it changes nothing.
     void chooseSource(int position);
@@ -82,7 +82,7 @@ private:
     QString webPair() const;
     CommandOutcome navigatePageBrowser(const QString& address);
 
-    PageServerTable m_servers;
+    desk::PageServerTable m_servers;
     BrowserWindows* m_windows = nullptr;
     int m_serverNumber = StartServer;
     QString m_sourceCode = QStringLiteral("fr");

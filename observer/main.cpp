@@ -7,6 +7,10 @@
 
 #include <QApplication>
 
+using parlomat::common::applyDesktopIdentity;
+using parlomat::common::ProgramCommandLine;
+using parlomat::ui::SystemEnvironment;
+
 int main(int argc, char* argv[])
 {
     using parlomat::observer::ObserverWindow;

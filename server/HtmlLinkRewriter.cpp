@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+namespace parlomat::server {
+
 namespace {
 
 bool isSpace(char c)
@@ -364,3 +366,5 @@ QByteArray HtmlLinkRewriter::rewrite(const QByteArray& html) const
     }
     return out;
 }
+
+} // namespace parlomat::server

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace parlomat::server {
+
 // Rewrites a translated page so that it works when served by the service:
 // a <base> pointing at the original page lets relative images, styles and
 // scripts load from the site itself, and the href of every <a> and <area> is
@@ -28,3 +30,5 @@ private:
     QUrl m_page;
     Router m_router;
 };
+
+} // namespace parlomat::server

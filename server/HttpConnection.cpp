@@ -51,8 +51,8 @@ void HttpConnection::evict()
         return;
     // Said even to a connection that looks idle: its request may be on the way
     // (HTTP lets a server close an idle connection with a 408).
-    respond(HttpResponse::error(408, QStringLiteral("Request timed out: the server needed the connection")), false,
-            false);
+    respond(HttpResponse::error(408, QStringLiteral("Request timed out: the server needed the connection")),
+            false, false);
 }
 
 // The deadline runs from a request's first byte, whatever pace the rest comes at.
@@ -87,23 +87,23 @@ void HttpConnection::onReadyRead()
     process(m_parser.feed(m_socket->readAll()));
 }
 
-void HttpConnection::process(HttpRequestParser::State state)
+void HttpConnection::process(common::HttpRequestParser::State state)
 {
     while (!m_closing && !m_busy) {
         switch (state) {
-        case HttpRequestParser::State::NeedMore:
+        case common::HttpRequestParser::State::NeedMore:
             armDeadline();
             return;
-        case HttpRequestParser::State::HeadersComplete:
+        case common::HttpRequestParser::State::HeadersComplete:
             armDeadline();
             if (m_parser.current().expectsContinue())
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             return;
-        case HttpRequestParser::State::Error:
+        case common::HttpRequestParser::State::Error:
             respond(HttpResponse::error(m_parser.errorStatus(), QString::fromLatin1(m_parser.errorReason())),
                     false, false);
             return;
-        case HttpRequestParser::State::Complete: {
+        case common::HttpRequestParser::State::Complete: {
             m_deadline.stop();
             HttpServer::Request request;
             request.http = m_parser.take();

@@ -31,13 +31,13 @@ public:
 private:
     void onReadyRead();
     void onDeadline();
-    void process(HttpRequestParser::State state);
+    void process(common::HttpRequestParser::State state);
     void respond(const HttpResponse& response, bool keepAlive, bool headOnly);
     void armDeadline();
 
     QTcpSocket* m_socket;
     HttpServer* m_server;
-    HttpRequestParser m_parser;
+    common::HttpRequestParser m_parser;
     QTimer m_idle;
     QTimer m_deadline;
     QElapsedTimer m_quiet;

@@ -32,7 +32,7 @@ class HttpServer : public QObject
 public:
     struct Request
     {
-        HttpRequestParser::Request http;
+        common::HttpRequestParser::Request http;
         quint16 localPort = 0;
     };
     struct Limits

@@ -9,7 +9,7 @@ namespace parlomat::server {
 
 QString LanguageCodes::fromApertium(const QString& code)
 {
-    return ApertiumLanguageCodes::deskCode(code);
+    return common::ApertiumLanguageCodes::deskCode(code);
 }
 
 QString LanguageCodes::fromThreeLetterForm(const QString& code)
@@ -43,7 +43,7 @@ bool LanguageCodes::fromPairLabel(const QString& label, QString* source, QString
 
 QString LanguageCodes::englishName(const QString& deskCode)
 {
-    return ApertiumLanguageCodes::englishName(deskCode);
+    return common::ApertiumLanguageCodes::englishName(deskCode);
 }
 
 } // namespace parlomat::server

@@ -23,7 +23,7 @@ bool isJson(const QByteArray& contentType)
 QString fieldText(const QList<QPair<QByteArray, QByteArray>>& fields, const QByteArray& name,
                   bool* found = nullptr)
 {
-    const std::optional<QByteArray> value = FormFieldValue(fields, name);
+    const std::optional<QByteArray> value = common::FormFieldValue(fields, name);
     if (found)
         *found = value.has_value();
     return value ? QString::fromUtf8(*value) : QString();

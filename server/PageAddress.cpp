@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-using namespace parlomat::server;
+namespace parlomat::server {
 
 namespace {
 
@@ -44,7 +44,7 @@ qsizetype findKey(const QByteArray& query, const QByteArray& key)
 QHash<QByteArray, QString> parameters(const QByteArray& part)
 {
     QHash<QByteArray, QString> out;
-    for (const auto& [name, value] : DecodeFormFields(part)) {
+    for (const auto& [name, value] : common::DecodeFormFields(part)) {
         if (!out.contains(name))
             out.insert(name, QString::fromUtf8(value));
     }
@@ -202,3 +202,5 @@ void PageAddress::setPage(const QByteArray& raw)
     }
     m_url = url;
 }
+
+} // namespace parlomat::server

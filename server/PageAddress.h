@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace parlomat::server {
+
 // A page-translation address in one of the seven forms the desk and the
 // observer send, for example
 //   /translate_c?sl=en&&hl=es&&u=http://example.com/a?b=1&c=2
@@ -40,3 +42,5 @@ private:
     QUrl m_url;
     QString m_error;
 };
+
+} // namespace parlomat::server

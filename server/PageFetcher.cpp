@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+namespace parlomat::server {
+
 struct PageFetcher::Fetch
 {
     Callback done;
@@ -213,3 +215,5 @@ void PageFetcher::get(const QUrl& url, const std::shared_ptr<Fetch>& f)
         finish(f, r);
     });
 }
+
+} // namespace parlomat::server

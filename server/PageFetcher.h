@@ -13,6 +13,8 @@
 
 class QNetworkReply;
 
+namespace parlomat::server {
+
 // Fetches a page for translation: http and https only (checked again at
 // every redirect, so a site cannot send the service to a local file), a cap
 // on the size, a time-out and a limit on redirects.
@@ -58,3 +60,5 @@ private:
     Options m_options;
     QList<std::shared_ptr<Fetch>> m_running;
 };
+
+} // namespace parlomat::server

@@ -16,7 +16,7 @@ void isolate(HttpResponse& answer)
     answer.headers.append(qMakePair(QByteArray("Cross-Origin-Resource-Policy"), QByteArray("same-origin")));
 }
 
-bool admits(const HttpRequestParser::Request& request, const QByteArray& ownOrigin, QString* why)
+bool admits(const common::HttpRequestParser::Request& request, const QByteArray& ownOrigin, QString* why)
 {
     const QByteArray mode = request.header("sec-fetch-mode").trimmed().toLower();
     if (mode == "navigate")

@@ -28,7 +28,7 @@ void isolate(HttpResponse& answer);
 // Whether a browser request may be answered. `ownOrigin` is the service's
 // address as the browser used it ("http://127.0.0.1:PORT"). On refusal, `why`
 // gets one line for the answer.
-bool admits(const HttpRequestParser::Request& request, const QByteArray& ownOrigin, QString* why);
+bool admits(const common::HttpRequestParser::Request& request, const QByteArray& ownOrigin, QString* why);
 
 } // namespace PageIsolation
 } // namespace parlomat::server

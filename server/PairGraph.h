@@ -54,7 +54,7 @@ private:
 
 // The list codes an Apertium language code and mode variant serve (the
 // mapping itself is shared with the desk's APy engine).
-using ApertiumLanguage = ApertiumLanguageCodes::Reading;
-using ApertiumLanguageCodes::deskLanguagesOf;
+using ApertiumLanguage = common::ApertiumLanguageCodes::Reading;
+using common::ApertiumLanguageCodes::deskLanguagesOf;
 
 } // namespace parlomat::server

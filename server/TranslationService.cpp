@@ -133,8 +133,8 @@ TranslationService::TranslationService(const Options& options, QObject* parent)
     // The service acts for its user (it fetches pages as them): other users of
     // the machine are turned away before a byte of their request is read.
     m_http.setPeerFilter([](const QTcpSocket& socket, QString* why) {
-        const std::optional<uint> owner = ConnectedSocketOwner(socket.peerAddress(), socket.peerPort(),
-                                                               socket.localAddress(), socket.localPort());
+        const std::optional<uint> owner = common::ConnectedSocketOwner(
+            socket.peerAddress(), socket.peerPort(), socket.localAddress(), socket.localPort());
         if (owner && *owner == ::geteuid())
             return true;
         *why = QStringLiteral("This translation service serves only its own user");
@@ -172,9 +172,9 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
     }
     if (path == "/translate") {
         // A text in an address ends up in logs and histories; the desk posts it.
-        if (method == "POST" &&
-            parlomat::server::LibreTranslateApi::isLibreTranslateRequest(
-                request.http.header("content-type"), DecodeFormFields(request.http.body), m_options.sourceField)) {
+        if (method == "POST" && parlomat::server::LibreTranslateApi::isLibreTranslateRequest(
+                                    request.http.header("content-type"),
+                                    common::DecodeFormFields(request.http.body), m_options.sourceField)) {
             handleLibreTranslate(request, std::move(respond));
             return;
         }
@@ -220,12 +220,12 @@ void TranslationService::handle(const HttpServer::Request& request, HttpServer::
 
 void TranslationService::handleText(const QByteArray& form, HttpServer::Responder respond)
 {
-    const FormFields fields = DecodeFormFields(form);
+    const common::FormFields fields = common::DecodeFormFields(form);
     QByteArray raw, source, target;
     for (const auto& [name, into] :
          {std::pair{m_options.textField, &raw}, std::pair{m_options.sourceField, &source},
           std::pair{m_options.targetField, &target}}) {
-        const std::optional<QByteArray> value = FormFieldValue(fields, name.toUtf8());
+        const std::optional<QByteArray> value = common::FormFieldValue(fields, name.toUtf8());
         if (!value) {
             respond(HttpResponse::error(400, QStringLiteral("Missing form field \"%1\"").arg(name)));
             return;
@@ -277,8 +277,8 @@ void TranslationService::handleLibreTranslate(const HttpServer::Request& request
                                               HttpServer::Responder respond)
 {
     namespace Api = parlomat::server::LibreTranslateApi;
-    const Api::Request call =
-        Api::parse(request.http.header("content-type"), request.http.body, DecodeFormFields(request.http.body));
+    const Api::Request call = Api::parse(request.http.header("content-type"), request.http.body,
+                                         common::DecodeFormFields(request.http.body));
     if (!call.error.isEmpty()) {
         respond(libreTranslateAnswer(400, Api::error(call.error)));
         return;

@@ -12,10 +12,9 @@
 
 #include <memory>
 
-// The page-translation pieces live outside the service's namespace for now.
-class PageAddress;
-
 namespace parlomat::server {
+
+class PageAddress;
 
 // The suite's local translation service: the text endpoint in the desk's wire
 // format, the list of directions, and the seven page-translation forms, all on

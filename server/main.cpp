@@ -18,6 +18,10 @@
 
 using namespace parlomat::server;
 
+using parlomat::common::LocalServiceRecord;
+using parlomat::common::ProgramCommandLine;
+using parlomat::common::ServicesConfig;
+
 namespace {
 
 int signalPipe[2] = {-1, -1};

@@ -57,7 +57,7 @@ QByteArray ResultPage::detectEncoding(const QByteArray& bytes)
             return "UTF-16BE";
     }
     // Everything else the way every other reader of outside HTML decides it.
-    return DetectHtmlEncoding(bytes).name;
+    return common::DetectHtmlEncoding(bytes).name;
 }
 
 QString ResultPage::decode(const QByteArray& bytes, const QByteArray& encoding)

@@ -20,6 +20,8 @@
 
 using namespace parlomat::observer;
 
+using parlomat::test::LoopbackHttpServer;
+
 namespace {
 
 double cpuSeconds()

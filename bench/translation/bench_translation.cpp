@@ -28,6 +28,14 @@
 #include <algorithm>
 #include <cstdio>
 
+using parlomat::desk::ChunkedTranslation;
+using parlomat::desk::CleanResponse;
+using parlomat::desk::HttpTranslationClient;
+using parlomat::desk::ProxySettings;
+using parlomat::desk::SplitIntoChunks;
+using parlomat::desk::TranslationForm;
+using parlomat::test::LoopbackHttpServer;
+
 static QString sampleText(qsizetype size)
 {
     const QString sentences[] = {

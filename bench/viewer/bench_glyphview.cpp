@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 // What the desk writes for a long translation: UTF-16 LE with its mark, the

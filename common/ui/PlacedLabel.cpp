@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlacedLabel.h"
+#include "common/ui/PlacedLabel.h"
 
 #include <QLabel>
+
+namespace parlomat::ui {
 
 QLabel* PlacedLabel(QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry)
 {
@@ -37,3 +39,5 @@ void SetLabelColour(QLabel* label, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
+
+} // namespace parlomat::ui

@@ -9,6 +9,8 @@
 class QLabel;
 class QWidget;
 
+namespace parlomat::ui {
+
 // The suite's fixed-layout dialogs (the About boxes) place their labels by
 // hand: named, plain text (never rich text from a translation file), at a set
 // place.
@@ -29,3 +31,5 @@ struct ProductName
     QLabel* mark;
 };
 ProductName PlaceProductName(QWidget* parent, const QString& text, const QPoint& at, int pixelSize);
+
+} // namespace parlomat::ui

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PrintLayout.h"
+#include "common/ui/PrintLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
@@ -127,6 +127,8 @@ void PictureColourEmoji(QTextDocument* document)
 
 } // namespace
 
+namespace parlomat::ui {
+
 bool PrintDocument(const QTextDocument& document, QPrinter* printer)
 {
     QPainter painter(printer);
@@ -169,3 +171,5 @@ bool PrintDocument(const QTextDocument& document, QPrinter* printer)
     }
     return true;
 }
+
+} // namespace parlomat::ui

@@ -4,6 +4,8 @@
 class QPrinter;
 class QTextDocument;
 
+namespace parlomat::ui {
+
 // Prints a document inside the page margins the printer is set up with, and
 // nowhere else. QTextDocument::print() lays an unpaginated document out with
 // a margin of its own of 2 cm inside the printer's margins (plus the
@@ -18,3 +20,5 @@ class QTextDocument;
 // The document is copied, so the caller's (and its view's) layout is left as
 // it was. Returns false when the printer could not be opened.
 bool PrintDocument(const QTextDocument& document, QPrinter* printer);
+
+} // namespace parlomat::ui

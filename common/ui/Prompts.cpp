@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Prompts.h"
+#include "common/ui/Prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -9,6 +9,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
+namespace parlomat::ui {
 
 void Prompts::showMessage(QWidget* parent, const QString& text)
 {
@@ -20,8 +22,9 @@ void Prompts::showError(QWidget* parent, const QString& text)
     message(parent, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
-QMessageBox::StandardButton QtPrompts::message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
-                                               const QString& text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton QtPrompts::message(QWidget* parent, QMessageBox::Icon icon,
+                                               const QString& caption, const QString& text,
+                                               QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
@@ -88,8 +91,10 @@ bool QtPrompts::setUpPage(QWidget* parent, QPrinter* printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString QtPrompts::inputText(QWidget* parent, const QString& caption, const QString& label, const QString& text,
-                             bool* ok)
+QString QtPrompts::inputText(QWidget* parent, const QString& caption, const QString& label,
+                             const QString& text, bool* ok)
 {
     return QInputDialog::getText(parent, caption, label, QLineEdit::Normal, text, ok);
 }
+
+} // namespace parlomat::ui

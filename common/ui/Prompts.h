@@ -11,6 +11,8 @@ class QWidget;
 class QPrinter;
 class QPageSetupDialog;
 
+namespace parlomat::ui {
+
 // Every modal dialog of the programs goes through this interface: message
 // boxes and the common dialogs. The real one shows Qt dialogs and waits; tests
 // script the answers and read back what would have been shown.
@@ -20,8 +22,8 @@ public:
     virtual ~Prompts() = default;
 
     // A message box with a caption, a text and standard buttons; returns the button pressed.
-    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
-                                                const QString& text,
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& caption, const QString& text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
 
     // The application's plain message dialog (no caption of its own; the application title).
@@ -59,3 +61,5 @@ public:
     QString inputText(QWidget* parent, const QString& caption, const QString& label, const QString& text,
                       bool* ok) override;
 };
+
+} // namespace parlomat::ui

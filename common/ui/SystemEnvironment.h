@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Environment.h"
-#include "Launcher.h"
-#include "Prompts.h"
-#include "SystemSettings.h"
+#include "common/Environment.h"
+#include "common/Launcher.h"
+#include "common/SystemSettings.h"
+#include "common/ui/Prompts.h"
+
+namespace parlomat::ui {
 
 // The real surroundings of a program: Qt dialogs, the desktop's launcher, the
 // system settings, the data folder and the program's own folder. Each
@@ -16,10 +18,12 @@ public:
     // createDataFolder: make the data folder now (programs that write into it at once).
     explicit SystemEnvironment(bool createDataFolder = true);
 
-    Environment env;
+    common::Environment env;
 
 private:
     QtPrompts m_prompts;
-    SystemLauncher m_launcher;
-    SystemSettings m_systemSettings;
+    common::SystemLauncher m_launcher;
+    common::SystemSettings m_systemSettings;
 };
+
+} // namespace parlomat::ui

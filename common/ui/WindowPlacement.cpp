@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace parlomat::ui {
+
 void CentreOnScreen(QWidget* window)
 {
     // The screen the window will appear on, else the primary one.
@@ -20,3 +22,5 @@ void CentreOnParent(QWidget* dialog, const QWidget* parent)
     else
         CentreOnScreen(dialog);
 }
+
+} // namespace parlomat::ui

@@ -49,7 +49,7 @@ QByteArray DocumentConversion::signalFileContent(const QString& failure)
 bool DocumentConversion::lockExchange(const QDeadlineTimer& deadline, QString* error)
 {
     QString reason;
-    const QString path = ExchangeLockPath(&reason);
+    const QString path = common::ExchangeLockPath(&reason);
     if (path.isEmpty())
         return true;
     if (m_lock.lock(path, int(qMax<qint64>(0, deadline.remainingTime())), error))
@@ -60,7 +60,7 @@ bool DocumentConversion::lockExchange(const QDeadlineTimer& deadline, QString* e
 
 void DocumentConversion::waitForPreviousResult(const QDeadlineTimer& deadline) const
 {
-    const QString signal = ExchangeFilePath(kSignalFile);
+    const QString signal = common::ExchangeFilePath(kSignalFile);
     if (signal.isEmpty())
         return;
     while (!deadline.hasExpired()) {
@@ -84,7 +84,7 @@ bool DocumentConversion::import(const QString& path, const QDeadlineTimer& deadl
 
 bool DocumentConversion::writeResult(QString* error) const
 {
-    const QString path = ExchangeFilePath(kResultFile, error);
+    const QString path = common::ExchangeFilePath(kResultFile, error);
     if (path.isEmpty() || !RtfWriter::writeFile(m_document, path, error)) {
         *error = QStringLiteral("Cannot write %1: %2").arg(path.isEmpty() ? kResultFile : path, *error);
         return false;
@@ -94,7 +94,7 @@ bool DocumentConversion::writeResult(QString* error) const
 
 bool DocumentConversion::writeSignal(const QString& failure, QString* error) const
 {
-    const QString path = ExchangeFilePath(kSignalFile, error);
+    const QString path = common::ExchangeFilePath(kSignalFile, error);
     if (!path.isEmpty()) {
         if (QFile::exists(path))
             QFile::remove(path);

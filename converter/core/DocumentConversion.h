@@ -60,7 +60,7 @@ public:
 private:
     std::shared_ptr<ImportConverterList> m_converters;
     QTextDocument* m_document;
-    FileLock m_lock;
+    common::FileLock m_lock;
 };
 
 } // namespace parlomat::converter

@@ -68,7 +68,7 @@ void preloadResources(const QString& html, QTextDocument* document)
 void HtmlImportConverter::importHtml(const QByteArray& page, const QString& baseFolder,
                                      QTextDocument* document)
 {
-    const QString html = DecodeWithEncoding(page, DetectHtmlEncoding(page));
+    const QString html = common::DecodeWithEncoding(page, common::DetectHtmlEncoding(page));
     document->clear();
     if (!baseFolder.isEmpty())
         document->setBaseUrl(QUrl::fromLocalFile(baseFolder + u'/'));

@@ -15,7 +15,7 @@ bool TextImportConverter::import(const QString& path, QTextDocument* document, Q
         *error = file.errorString();
         return false;
     }
-    QString text = DecodeDetectedText(file.readAll());
+    QString text = common::DecodeDetectedText(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     for (QChar& c : text)

@@ -19,7 +19,6 @@
 
 using parlomat::rtf::RtfReader;
 
-
 namespace parlomat::converter {
 
 namespace {
@@ -68,7 +67,7 @@ QString WordImportConverter::convertToRtf(const QString& soffice, const QString&
     const QDeadlineTimer deadline(timeoutMs);
     if (OfficeProfile::folder(error).isEmpty()) // the cache folder that holds the lock, too
         return {};
-    FileLock profileLock;
+    common::FileLock profileLock;
     if (!profileLock.lock(OfficeProfile::lockPath(), timeoutMs, error))
         return {};
     const QFileInfo input(path);

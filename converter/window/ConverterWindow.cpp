@@ -28,7 +28,7 @@ const QString kImportFailed =
 
 const QString ConverterWindow::kFromDesk = QStringLiteral("--from-desk");
 
-ConverterWindow::ConverterWindow(const Environment& environment, const QStringList& arguments,
+ConverterWindow::ConverterWindow(const common::Environment& environment, const QStringList& arguments,
                                  std::shared_ptr<ImportConverterList> converters, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), m_env(environment), m_arguments(arguments),
       m_converters(std::move(converters))
@@ -73,12 +73,12 @@ ConverterWindow::ConverterWindow(const Environment& environment, const QStringLi
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &ConverterWindow::closeStrip);
 
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
 
     if (!m_converters)
         m_converters = std::make_shared<ImportConverterList>(
             m_env.systemSettings ? m_env.systemSettings->importConverters()
-                                 : DefaultImportConverters(qEnvironmentVariable("PATH")));
+                                 : common::DefaultImportConverters(qEnvironmentVariable("PATH")));
     m_conversion = std::make_unique<DocumentConversion>(m_converters, m_editor->document());
     m_fromDesk = m_arguments.mid(1).contains(kFromDesk);
 

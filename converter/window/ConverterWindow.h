@@ -40,7 +40,7 @@ public:
     // arguments: the program's arguments without the program itself; the
     // first is the document. converters: the installed import converters,
     // from the environment's system settings when not given.
-    ConverterWindow(const Environment& environment, const QStringList& arguments,
+    ConverterWindow(const common::Environment& environment, const QStringList& arguments,
                     std::shared_ptr<ImportConverterList> converters = {}, QWidget* parent = nullptr);
     ~ConverterWindow() override;
 
@@ -67,7 +67,7 @@ private:
     void reportFailure(const QString& text);
     void writeSignal(const QString& failure);
 
-    Environment m_env;
+    common::Environment m_env;
     QStringList m_arguments;
     std::shared_ptr<ImportConverterList> m_converters;
     std::unique_ptr<DocumentConversion> m_conversion;

@@ -3,6 +3,8 @@
 
 #include "desk/core/ParsePort.h"
 
+namespace parlomat::desk {
+
 namespace {
 QString withoutBlanks(QString s)
 {
@@ -24,3 +26,5 @@ BrowserProxyImport BrowserProxyImport::fromBrowser(int enable, const QString& se
     result.port = ParsePort(withoutBlanks(server.mid(colon + 1, 5)));
     return result;
 }
+
+} // namespace parlomat::desk

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::desk {
+
 // The browser's proxy setting taken over by the desk at start-up: with proxy
 // use switched on in the browser (enable == 1), everything before the first
 // ":" of the server text, blanks removed, becomes the proxy address and at most
@@ -16,3 +18,5 @@ struct BrowserProxyImport
 
     static BrowserProxyImport fromBrowser(int enable, const QString& server);
 };
+
+} // namespace parlomat::desk

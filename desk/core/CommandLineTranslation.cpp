@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+namespace parlomat::desk {
+
 namespace {
 
 void say(FILE* stream, const QString& text)
@@ -40,8 +42,8 @@ bool CommandLineTranslation::isRequested(const QStringList& arguments)
     return arguments.contains(QStringLiteral("--translate"));
 }
 
-int CommandLineTranslation::run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
-                                FILE* in, FILE* out, FILE* err)
+int CommandLineTranslation::run(const QStringList& arguments, const QString& programDir,
+                                common::Launcher& launcher, FILE* in, FILE* out, FILE* err)
 {
     QString file, from, to;
     // Progress is for a person watching; a script reading standard error
@@ -99,12 +101,12 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         }
         bytes = input.readAll();
     }
-    QString text = DecodeDetectedText(bytes);
+    QString text = common::DecodeDetectedText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);
 
-    const ServicesConfig services(programDir);
+    const common::ServicesConfig services(programDir);
     if (!EnsureLocalService(services, launcher, programDir))
         say(err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started at %2\n")
                      .arg(programDir + u'/' + services.localServiceProgram(),
@@ -150,3 +152,5 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         say(err, QStringLiteral("Done.\n"));
     return 0;
 }
+
+} // namespace parlomat::desk

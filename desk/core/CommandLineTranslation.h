@@ -5,7 +5,11 @@
 
 #include <cstdio>
 
+namespace parlomat::common {
 class Launcher;
+} // namespace parlomat::common
+
+namespace parlomat::desk {
 
 // "Parlodesk --translate [FILE] --from LANG --to LANG": the desk's translation
 // without a window, for machines with no display and for scripts. The result
@@ -16,6 +20,8 @@ class CommandLineTranslation
 public:
     static bool isRequested(const QStringList& arguments);
     // arguments without the program name; programDir finds Services.ini and the service.
-    static int run(const QStringList& arguments, const QString& programDir, Launcher& launcher,
+    static int run(const QStringList& arguments, const QString& programDir, common::Launcher& launcher,
                    FILE* in = stdin, FILE* out = stdout, FILE* err = stderr);
 };
+
+} // namespace parlomat::desk

@@ -21,7 +21,8 @@ DeskSettings DeskSettings::defaults(const DeskEdition& edition)
     return s;
 }
 
-DeskSettings DeskSettings::load(const IniFile& ini, const DeskEdition& edition, const QString& systemLanguage)
+DeskSettings DeskSettings::load(const common::IniFile& ini, const DeskEdition& edition,
+                                const QString& systemLanguage)
 {
     DeskSettings s = defaults(edition);
     s.multiThreading = ini.readBool(kOptions, QStringLiteral("MultiThreading"), s.multiThreading);
@@ -59,7 +60,7 @@ DeskSettings DeskSettings::load(const IniFile& ini, const DeskEdition& edition, 
     return s;
 }
 
-void DeskSettings::save(IniFile& ini, const DeskEdition& edition) const
+void DeskSettings::save(common::IniFile& ini, const DeskEdition& edition) const
 {
     ini.writeString(kSettings, QStringLiteral("SrcLang"), sourceLanguage);
     ini.writeString(kSettings, QStringLiteral("DstLang"), targetLanguage);

@@ -3,7 +3,9 @@
 
 #include <QString>
 
+namespace parlomat::common {
 class IniFile;
+} // namespace parlomat::common
 
 namespace parlomat::desk {
 
@@ -51,9 +53,10 @@ struct DeskSettings
     // Reads every key the edition keeps; a missing key keeps its default.
     // With "Load Settings" off, the language pair and fonts keep their defaults.
     // interfaceLanguage falls back to systemLanguage.
-    static DeskSettings load(const IniFile& ini, const DeskEdition& edition, const QString& systemLanguage);
+    static DeskSettings load(const common::IniFile& ini, const DeskEdition& edition,
+                             const QString& systemLanguage);
     // Writes every key the edition keeps into ini (the caller saves the file).
-    void save(IniFile& ini, const DeskEdition& edition) const;
+    void save(common::IniFile& ini, const DeskEdition& edition) const;
 };
 
 } // namespace parlomat::desk

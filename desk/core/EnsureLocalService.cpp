@@ -9,8 +9,10 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, const QString& programDir,
-                        int waitMs)
+namespace parlomat::desk {
+
+bool EnsureLocalService(const common::ServicesConfig& services, common::Launcher& launcher,
+                        const QString& programDir, int waitMs)
 {
     if (!services.endpointIsLocalService())
         return true;
@@ -18,7 +20,7 @@ bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, cons
     // must never receive this user's texts.
     auto listening = [&services] {
         const int port = services.localServiceUrl().port(0);
-        return port > 0 && LoopbackListenerIsOurs(quint16(port));
+        return port > 0 && common::LoopbackListenerIsOurs(quint16(port));
     };
     if (listening())
         return true;
@@ -39,3 +41,5 @@ bool EnsureLocalService(const ServicesConfig& services, Launcher& launcher, cons
     }
     return false;
 }
+
+} // namespace parlomat::desk

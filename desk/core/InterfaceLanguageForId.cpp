@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/core/InterfaceLanguageForId.h"
 
+namespace parlomat::desk {
+
 QString InterfaceLanguageForId(const QString& id)
 {
     return InterfaceLanguageForIds(id, id);
@@ -28,3 +30,5 @@ QString InterfaceLanguageForIds(const QString& id, const QString& secondGroupId)
             language = QString::fromLatin1(r.name);
     return language;
 }
+
+} // namespace parlomat::desk

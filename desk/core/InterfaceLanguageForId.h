@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::desk {
+
 // The interface language that a Windows language identifier (four hex digits,
 // the last two naming the primary language) selects at first start. The order
 // of the tests matters: a later match overrides an earlier one, and the first
@@ -12,3 +14,5 @@ QString InterfaceLanguageForId(const QString& languageId);
 // The same tests with their second group (French, Spanish, German, Portuguese,
 // Japanese, Italian) run on another identifier, as the web-first edition does.
 QString InterfaceLanguageForIds(const QString& languageId, const QString& secondGroupId);
+
+} // namespace parlomat::desk

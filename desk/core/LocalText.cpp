@@ -3,6 +3,8 @@
 
 #include <QStringEncoder>
 
+namespace parlomat::desk {
+
 QByteArray EncodeLocalText(const QString& text, bool* lossless)
 {
     QStringEncoder encoder(QStringEncoder::System, QStringEncoder::Flag::Stateless);
@@ -17,3 +19,5 @@ QString LocalEncodingName()
     const QStringEncoder encoder(QStringEncoder::System);
     return QString::fromLatin1(encoder.name());
 }
+
+} // namespace parlomat::desk

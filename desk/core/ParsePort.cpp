@@ -3,6 +3,8 @@
 
 #include <limits>
 
+namespace parlomat::desk {
+
 int ParsePort(const QString& text)
 {
     const QString t = text.trimmed();
@@ -18,3 +20,5 @@ int ParsePort(const QString& text)
     }
     return int(value);
 }
+
+} // namespace parlomat::desk

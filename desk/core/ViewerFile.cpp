@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/core/ViewerFile.h"
 
+namespace parlomat::desk {
+
 QString ViewerFile::path(const QString& folder)
 {
     QString base = folder;
@@ -51,3 +53,5 @@ QString ViewerFile::escapeHtml(const QString& text)
     }
     return html;
 }
+
+} // namespace parlomat::desk

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::desk {
+
 // The file the desk hands to the encoding viewer: "Result.htm" in the data
 // folder, UTF-16 little-endian with a byte-order mark, holding the meta element
 // below immediately followed by the target pane's text.
@@ -26,3 +28,5 @@ public:
     // paragraph and line separators) kept as "<br>" plus a line feed.
     static QString escapeHtml(const QString& text);
 };
+
+} // namespace parlomat::desk

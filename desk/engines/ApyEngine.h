@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 
-class HttpTranslationClient;
-
 namespace parlomat::desk {
+
+class HttpTranslationClient;
 
 // An APy server: POST /translate (langpair=eng|spa, q, format=txt, no
 // unknown-word marks), its pairs from GET /listPairs, read once and kept.

@@ -24,12 +24,12 @@ void say(FILE* stream, const QString& text)
 
 } // namespace
 
-int CommandLinePairs::run(const QString& programDir, const QString& settingsFile, Launcher& launcher,
+int CommandLinePairs::run(const QString& programDir, const QString& settingsFile, common::Launcher& launcher,
                           FILE* out, FILE* err)
 {
-    const IniFile ini(settingsFile);
+    const common::IniFile ini(settingsFile);
     const DeskSettings settings = DeskSettings::load(ini, DeskEdition::desk(), QString());
-    const ServicesConfig services(programDir);
+    const common::ServicesConfig services(programDir);
     const EngineChoice engine = EngineChoice::fromSettings(settings, services.translationEndpoint());
     if (engine.kind == EngineChoice::Kind::OwnService)
         EnsureLocalService(services, launcher, programDir);

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+namespace parlomat::common {
 class Launcher;
+} // namespace parlomat::common
 
 namespace parlomat::desk {
 
@@ -19,7 +21,7 @@ class CommandLinePairs
 {
 public:
     // programDir finds Services.ini and the service; settingsFile is the desk's settings file.
-    static int run(const QString& programDir, const QString& settingsFile, Launcher& launcher,
+    static int run(const QString& programDir, const QString& settingsFile, common::Launcher& launcher,
                    FILE* out = stdout, FILE* err = stderr);
 };
 

@@ -106,8 +106,8 @@ bool EngineDirections::parseApyPairs(const QByteArray& body, EngineDirections* o
         const QString to = o.value(QStringLiteral("targetLanguage")).toString();
         if (from.isEmpty() || to.isEmpty())
             continue;
-        const ApertiumLanguageCodes::Reading sources = ApertiumLanguageCodes::deskLanguagesOfTag(from);
-        const ApertiumLanguageCodes::Reading targets = ApertiumLanguageCodes::deskLanguagesOfTag(to);
+        const common::ApertiumLanguageCodes::Reading sources = common::ApertiumLanguageCodes::deskLanguagesOfTag(from);
+        const common::ApertiumLanguageCodes::Reading targets = common::ApertiumLanguageCodes::deskLanguagesOfTag(to);
         const QString spelling = from + u'|' + to;
         for (const QString& source : sources.deskCodes)
             for (const QString& target : targets.deskCodes)
@@ -149,7 +149,7 @@ QString EngineDirections::fromLibreTranslateCode(const QString& code)
         return QStringLiteral("zh-tw");
     if (lower == QLatin1String("zh-hans"))
         return QStringLiteral("zh");
-    return ApertiumLanguageCodes::deskCode(lower);
+    return common::ApertiumLanguageCodes::deskCode(lower);
 }
 
 QString EngineDirections::toLibreTranslateCode(const QString& listCode)

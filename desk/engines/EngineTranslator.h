@@ -6,11 +6,11 @@
 
 #include <memory>
 
+namespace parlomat::desk {
+
 class HttpTranslationClient;
 class TranslationEndpoint;
 class TranslationForm;
-
-namespace parlomat::desk {
 
 // The translator of the chosen engine: the own service posts its form to
 // ownEndpoint; APy and LibreTranslate speak their APIs through client (at the

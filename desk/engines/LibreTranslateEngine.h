@@ -6,9 +6,9 @@
 
 #include <QByteArray>
 
-class HttpTranslationClient;
-
 namespace parlomat::desk {
+
+class HttpTranslationClient;
 
 // A LibreTranslate server: POST /translate with the JSON body {q, source,
 // target, format: "text", api_key}; its answer {"translatedText": ...}, its

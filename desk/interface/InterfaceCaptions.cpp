@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+namespace parlomat::desk {
+
 namespace {
 // Columns: English, French, Spanish, German, Italian, Portuguese, Japanese, Chinese.
 struct CaptionRow
@@ -194,3 +196,5 @@ QString InterfaceCaptions::caption(const QString& control, int column) const
         return {};
     return m_rows[row].cells[column];
 }
+
+} // namespace parlomat::desk

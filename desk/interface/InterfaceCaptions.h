@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace parlomat::desk {
+
 // The captions of one desk edition in the eight interface languages: one row
 // per control, named by the control's object name (menus, menu items, toolbar
 // and web-view buttons, the address label), one column per language in the
@@ -48,3 +50,5 @@ private:
     QString m_title;
     QList<Row> m_rows;
 };
+
+} // namespace parlomat::desk

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/interface/InterfaceLanguages.h"
 
+namespace parlomat::desk {
+
 namespace {
 struct Language
 {
@@ -48,3 +50,5 @@ int InterfaceLanguages::columnOfValue(const QString& value)
             return column;
     return -1;
 }
+
+} // namespace parlomat::desk

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace parlomat::desk {
+
 // The eight interface languages of the desk editions and the items of the
 // "&Interface" menu that select them. A language is known by its column in the
 // caption tables (InterfaceCaptions): English, French, Spanish, German, Italian,
@@ -39,3 +41,5 @@ public:
     // True for the columns written in the Latin alphabet.
     static bool isLatin(int column) { return column >= English && column <= Portuguese; }
 };
+
+} // namespace parlomat::desk

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace FlagArtwork {
+namespace parlomat::desk::FlagArtwork {
 namespace {
 
 // 5 x 7 capitals for placeholder labels, one string per row, 'X' set.
@@ -176,4 +176,4 @@ QImage placeholder(int position, const QString& label)
     return padToTile(flag);
 }
 
-} // namespace FlagArtwork
+} // namespace parlomat::desk::FlagArtwork

@@ -11,7 +11,7 @@
 // above and below, so lines of the list stay aligned whatever the picture.
 // Letters are drawn from small pixel bitmaps rather than a font: at this size
 // a font renders differently (or not at all) from one machine to another.
-namespace FlagArtwork {
+namespace parlomat::desk::FlagArtwork {
 
 constexpr int TileSize = 16;
 constexpr int FlagWidth = 16;
@@ -38,4 +38,4 @@ QImage framedNetherlands();
 // position so neighbours differ, with label (up to two letters) in white.
 QImage placeholder(int position, const QString& label);
 
-} // namespace FlagArtwork
+} // namespace parlomat::desk::FlagArtwork

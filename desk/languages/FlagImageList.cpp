@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace parlomat::desk {
+
 namespace {
 // Flag file (without ".png") per table position; empty where the picture is
 // drawn in code because the set has no flag for it.
@@ -116,3 +118,5 @@ FlagImageList::Source FlagImageList::source(int position) const
 {
     return LanguageTable::isValidPosition(position) ? m_sources.at(position) : Source::Placeholder;
 }
+
+} // namespace parlomat::desk

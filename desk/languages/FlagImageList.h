@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace parlomat::desk {
+
 // The 54 pictures of the language lists, picture i for table position i, each
 // 16 x 16 with an alpha channel. Flags come from the installed public-domain
 // flag set (16 x 11 PNGs, read at run time and centred on a transparent
@@ -53,3 +55,5 @@ private:
     QList<QImage> m_images;
     QList<Source> m_sources;
 };
+
+} // namespace parlomat::desk

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace parlomat::desk {
+
 namespace {
 constexpr LanguageEntry row(int position, QLatin1StringView name, QLatin1StringView code)
 {
@@ -133,3 +135,5 @@ int LanguageTable::indexOfNameOr(const QString& name, int fallback)
     const int position = indexOfName(name);
     return position >= 0 ? position : fallback;
 }
+
+} // namespace parlomat::desk

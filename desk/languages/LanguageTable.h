@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace parlomat::desk {
+
 // One row of the language table. Names and codes are plain ASCII.
 struct LanguageEntry
 {
@@ -46,3 +48,5 @@ public:
     // case ignored; -1 when neither fits.
     static int indexOfNameOrCode(const QString& text);
 };
+
+} // namespace parlomat::desk

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace parlomat::desk {
+
 // One translation engine as the chunked translation sees it: one chunk of text
 // and the pair of list codes in, the translated text out. The suite's own
 // service (a form post, FormChunkTranslator) and the other engines' APIs
@@ -38,3 +40,5 @@ public:
     virtual Answer translateChunk(const QString& chunk, const QString& next, const QString& source,
                                   const QString& target) = 0;
 };
+
+} // namespace parlomat::desk

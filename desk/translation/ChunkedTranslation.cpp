@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+namespace parlomat::desk {
+
 ChunkedTranslation::ChunkedTranslation(TranslationEndpoint& endpoint, const TranslationForm& form,
                                        Hooks hooks)
     : m_own(std::make_unique<FormChunkTranslator>(endpoint, form)), m_translator(*m_own),
@@ -129,3 +131,5 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
     outcome.ok = true;
     return outcome;
 }
+
+} // namespace parlomat::desk

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace parlomat::desk {
+
 // One translate command: the text is cut into chunks, each chunk is posted with
 // the language codes as they stand at that moment, and each cleaned answer is
 // handed on, while progress texts report how far it got. An answer continues
@@ -71,3 +73,5 @@ private:
     ChunkTranslator& m_translator;
     Hooks m_hooks;
 };
+
+} // namespace parlomat::desk

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/translation/CleanResponse.h"
 
+namespace parlomat::desk {
+
 // The steps run in one scan from backslash to backslash instead of a pass per
 // step, with the same result as replacing pattern by pattern:
 // - the paragraph patterns P ("\r\n?\r\n") and B ("\r\n \r\n") and the single
@@ -116,3 +118,5 @@ QString CleanResponse(const QString& response)
     s.remove(0, begin);
     return s;
 }
+
+} // namespace parlomat::desk

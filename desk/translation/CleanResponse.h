@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace parlomat::desk {
+
 // Turns the translation service's answer into the text for the target pane.
 // The service answers with a text in double quotes in which line breaks are
 // written as the escapes \r\n and double quotes as \". In order:
@@ -16,3 +18,5 @@
 // A character outside the Basic Multilingual Plane counts as one character in
 // step 7, so a surrogate pair is never cut in half.
 QString CleanResponse(const QString& response);
+
+} // namespace parlomat::desk

@@ -4,6 +4,8 @@
 #include "desk/translation/ChunkedTranslation.h"
 #include "desk/translation/CleanResponse.h"
 
+namespace parlomat::desk {
+
 FormChunkTranslator::FormChunkTranslator(TranslationEndpoint& endpoint, const TranslationForm& form)
     : m_endpoint(endpoint), m_form(form)
 {
@@ -35,3 +37,5 @@ ChunkTranslator::Answer FormChunkTranslator::translateChunk(const QString& chunk
     answer.text = CleanResponse(ChunkedTranslation::DecodeAnswer(result.body));
     return answer;
 }
+
+} // namespace parlomat::desk

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+namespace parlomat::desk {
+
 // The suite's own service: each chunk is posted as a form to the endpoint and
 // its answer cleaned (CleanResponse). The next chunk is encoded while the
 // answer is awaited. An answer of HTTP 413 means the chunk was too long.
@@ -24,3 +26,5 @@ private:
     QString m_preparedChunk;
     QByteArray m_prepared;
 };
+
+} // namespace parlomat::desk

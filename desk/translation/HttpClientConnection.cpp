@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace parlomat::desk {
+
 HttpClientConnection::HttpClientConnection(QObject* parent) : QObject(parent)
 {
     m_deadline = new QTimer(this);
@@ -53,7 +55,7 @@ QString HttpClientConnection::failureText() const
     return QStringLiteral("The connection was closed");
 }
 
-bool HttpClientConnection::waitFor(Step step, HttpResponseReader* reader)
+bool HttpClientConnection::waitFor(Step step, common::HttpResponseReader* reader)
 {
     for (;;) {
         if (reader && m_socket->bytesAvailable() > 0)
@@ -69,9 +71,9 @@ bool HttpClientConnection::waitFor(Step step, HttpResponseReader* reader)
                 return true;
             break;
         case Step::Answered:
-            if (closed && reader->state() == HttpResponseReader::State::Incomplete)
+            if (closed && reader->state() == common::HttpResponseReader::State::Incomplete)
                 reader->finish();
-            if (reader->state() != HttpResponseReader::State::Incomplete)
+            if (reader->state() != common::HttpResponseReader::State::Incomplete)
                 return true;
             break;
         }
@@ -138,12 +140,12 @@ bool HttpClientConnection::open(const Route& route, Outcome& outcome)
         connectRequest += "Proxy-Authorization: " + route.proxyAuthorization + "\r\n";
     connectRequest += "\r\n";
     socket->write(connectRequest);
-    HttpResponseReader answer("CONNECT");
+    common::HttpResponseReader answer("CONNECT");
     if (!waitFor(Step::Answered, &answer)) {
         outcome.errorText = failureText();
         return false;
     }
-    if (answer.state() != HttpResponseReader::State::Complete) {
+    if (answer.state() != common::HttpResponseReader::State::Complete) {
         outcome.errorText = answer.error();
         return false;
     }
@@ -193,9 +195,9 @@ HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route,
         m_socket->flush();
         if (afterSend && attempt == 0)
             afterSend();
-        HttpResponseReader answer(method);
+        common::HttpResponseReader answer(method);
         const bool done = waitFor(Step::Answered, &answer);
-        if (done && answer.state() == HttpResponseReader::State::Complete) {
+        if (done && answer.state() == common::HttpResponseReader::State::Complete) {
             if (!answer.keepAlive() || !answer.surplus().isEmpty())
                 close();
             outcome.answer = std::move(answer);
@@ -203,7 +205,7 @@ HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route,
         }
         const bool silentClose = !m_expired && !answer.receivedAnything();
         outcome.errorText =
-            answer.state() == HttpResponseReader::State::Broken ? answer.error() : failureText();
+            answer.state() == common::HttpResponseReader::State::Broken ? answer.error() : failureText();
         outcome.timedOut = m_expired;
         close();
         // A server may close a kept connection just as the next request goes
@@ -213,3 +215,5 @@ HttpClientConnection::Outcome HttpClientConnection::exchange(const Route& route,
     }
     return outcome;
 }
+
+} // namespace parlomat::desk

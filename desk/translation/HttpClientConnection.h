@@ -14,6 +14,8 @@ class QEventLoop;
 class QTcpSocket;
 class QTimer;
 
+namespace parlomat::desk {
+
 // One HTTP/1.1 connection of a client, kept open from one request to the next
 // while the route stays the same: direct or through an HTTP proxy, plain or
 // TLS (through a proxy by a CONNECT tunnel). The request is written as the
@@ -46,10 +48,10 @@ public:
 
     struct Outcome
     {
-        HttpResponseReader answer; // complete when the server answered
-        QString errorText;         // set when it did not
+        common::HttpResponseReader answer; // complete when the server answered
+        QString errorText;                 // set when it did not
         bool timedOut = false;
-        bool answered() const { return answer.state() == HttpResponseReader::State::Complete; }
+        bool answered() const { return answer.state() == common::HttpResponseReader::State::Complete; }
     };
 
     explicit HttpClientConnection(QObject* parent = nullptr);
@@ -81,7 +83,7 @@ private:
     // Opens the socket for route, through the tunnel when there is one. On a
     // refused tunnel outcome holds the proxy's answer.
     bool open(const Route& route, Outcome& outcome);
-    bool waitFor(Step step, HttpResponseReader* reader);
+    bool waitFor(Step step, common::HttpResponseReader* reader);
     void wake();
     QString failureText() const;
 
@@ -93,3 +95,5 @@ private:
     bool m_expired = false;
     QString m_socketError;
 };
+
+} // namespace parlomat::desk

@@ -5,6 +5,8 @@
 #include <QNetworkCookieJar>
 #include <QScopeGuard>
 
+namespace parlomat::desk {
+
 HttpTranslationClient::HttpTranslationClient(const QUrl& endpoint, int timeOutMs, QObject* parent)
     : QObject(parent), m_cookies(new QNetworkCookieJar(this)), m_endpoint(endpoint), m_timeOutMs(timeOutMs)
 {
@@ -178,7 +180,7 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
         return answer;
     }
 
-    const HttpResponseReader& reply = outcome.answer;
+    const common::HttpResponseReader& reply = outcome.answer;
     answer.status = reply.status();
     for (const QByteArray& value : reply.headerValues("Set-Cookie"))
         m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(value), url);
@@ -202,3 +204,5 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
     answer.body = reply.body();
     return answer;
 }
+
+} // namespace parlomat::desk

@@ -10,6 +10,8 @@
 
 class QNetworkCookieJar;
 
+namespace parlomat::desk {
+
 // The translation service over HTTP/1.1, on a connection of its own
 // (HttpClientConnection) so that every header is the client's choice.
 //
@@ -96,3 +98,5 @@ private:
     bool m_userAgentCleared = false;
     bool m_busy = false;
 };
+
+} // namespace parlomat::desk

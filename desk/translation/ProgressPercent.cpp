@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/translation/ProgressPercent.h"
 
+namespace parlomat::desk {
+
 int ProgressPercent(qint64 part, qint64 whole)
 {
     if (whole <= 0)
@@ -13,3 +15,5 @@ int ProgressPercent(qint64 part, qint64 whole)
         ++quotient;
     return int(negative ? -quotient : quotient);
 }
+
+} // namespace parlomat::desk

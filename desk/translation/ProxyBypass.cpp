@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QStringList>
 
+namespace parlomat::desk {
+
 namespace {
 
 QString bareHost(QString host)
@@ -51,3 +53,5 @@ QString NoProxyFromEnvironment()
     const QByteArray lower = qgetenv("no_proxy");
     return QString::fromLocal8Bit(lower.isEmpty() ? qgetenv("NO_PROXY") : lower);
 }
+
+} // namespace parlomat::desk

@@ -3,6 +3,8 @@
 
 #include "desk/translation/ProgressPercent.h"
 
+namespace parlomat::desk {
+
 bool IsChunkBreakCharacter(QChar c)
 {
     switch (c.unicode()) {
@@ -69,3 +71,5 @@ QString ReplaceText(const QString& text, const QString& pattern, const QString& 
     result.replace(pattern, replacement, Qt::CaseSensitive);
     return result;
 }
+
+} // namespace parlomat::desk

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace parlomat::desk {
+
 // Cuts a text into chunks of at most maxLength characters for the translation
 // service. A chunk that has to be cut ends after the last break character in
 // its window (line break, ! " ' ( - . ; = [ {), else after the last blank, else
@@ -27,3 +29,5 @@ bool IsChunkBreakCharacter(QChar c);
 // sensitive). An empty text gives an empty result; an empty pattern leaves the
 // text as it is.
 QString ReplaceText(const QString& text, const QString& pattern, const QString& replacement);
+
+} // namespace parlomat::desk

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+namespace parlomat::desk {
+
 // Proxy settings as the desk's settings file holds them.
 struct ProxySettings
 {
@@ -65,3 +67,5 @@ protected:
 private:
     std::function<void()> m_whileWaiting;
 };
+
+} // namespace parlomat::desk

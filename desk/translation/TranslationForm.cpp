@@ -8,13 +8,15 @@
 #include <array>
 #include <cstring>
 
+namespace parlomat::desk {
+
 TranslationForm::TranslationForm()
     : TranslationForm(QStringLiteral("q"), QStringLiteral("sl"), QStringLiteral("tl"),
                       QStringLiteral("client=parlomat"))
 {
 }
 
-TranslationForm::TranslationForm(const ServicesConfig& config)
+TranslationForm::TranslationForm(const common::ServicesConfig& config)
     : TranslationForm(config.textField(), config.sourceField(), config.targetField(),
                       config.fixedParameters())
 {
@@ -125,3 +127,5 @@ QByteArray TranslationForm::bodyOfEncoded(const QByteArray& text, const QString&
     body += text;
     return body;
 }
+
+} // namespace parlomat::desk

@@ -4,7 +4,11 @@
 #include <QByteArray>
 #include <QString>
 
+namespace parlomat::common {
 class ServicesConfig;
+} // namespace parlomat::common
+
+namespace parlomat::desk {
 
 // Builds the form body ("application/x-www-form-urlencoded", UTF-8) that
 // carries one chunk to the translation service: the fixed parameters, the
@@ -17,7 +21,7 @@ class TranslationForm
 public:
     // The shipped defaults: q, sl, tl and client=parlomat.
     TranslationForm();
-    explicit TranslationForm(const ServicesConfig& config);
+    explicit TranslationForm(const common::ServicesConfig& config);
     TranslationForm(const QString& textField, const QString& sourceField, const QString& targetField,
                     const QString& fixedParameters);
 
@@ -47,3 +51,5 @@ private:
     QByteArray m_beforeTarget;
     QByteArray m_beforeText;
 };
+
+} // namespace parlomat::desk

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/web/PageLanguages.h"
 
-namespace web {
+namespace parlomat::desk::web {
 
 namespace {
 QString threeLetterCode(const QString& webCode)
@@ -48,4 +48,4 @@ QString Server7Languages(const QString& source, const QString& target)
            threeLetterCode(target);
 }
 
-} // namespace web
+} // namespace parlomat::desk::web

@@ -5,7 +5,7 @@
 
 // How the page-translation services name languages. A web code is the lower
 // case service code of the language table ("en", "fr", "zh-tw").
-namespace web {
+namespace parlomat::desk::web {
 
 // serviceCode in lower case.
 QString WebCode(const QString& serviceCode);
@@ -17,4 +17,4 @@ QString Server4Language(const QString& source, const QString& target);
 // server 7 does not know leaves its key with nothing after it.
 QString Server7Languages(const QString& source, const QString& target);
 
-} // namespace web
+} // namespace parlomat::desk::web

@@ -4,6 +4,8 @@
 #include "desk/web/PageLanguages.h"
 #include "desk/web/WebViewTexts.h"
 
+namespace parlomat::desk {
+
 QString PageNavigation::withScheme(const QString& address)
 {
     const QString trimmed = address.trimmed();
@@ -41,3 +43,5 @@ PageNavigation PageNavigation::plan(const PageServerTable& servers, const Reques
     result.address = servers.address(n, request.source, request.target, result.box);
     return result;
 }
+
+} // namespace parlomat::desk

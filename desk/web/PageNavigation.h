@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace parlomat::desk {
+
 // What the web view does with the text of its address box: show it as it is,
 // send it through the selected server, or refuse the language pair.
 struct PageNavigation
@@ -36,3 +38,5 @@ struct PageNavigation
     // gets "http://". "localhost:8080" is a host with a port, not a scheme.
     static QString withScheme(const QString& address);
 };
+
+} // namespace parlomat::desk

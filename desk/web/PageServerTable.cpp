@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+namespace parlomat::desk {
+
 namespace {
 
 const QLatin1String
@@ -64,7 +66,7 @@ PageServerTable::PageServerTable(const QStringList& hosts)
         m_hosts << bareHost(hosts.value(n - 1));
 }
 
-PageServerTable PageServerTable::fromConfig(const ServicesConfig& config)
+PageServerTable PageServerTable::fromConfig(const common::ServicesConfig& config)
 {
     QStringList hosts;
     for (int n = 1; n <= Count; ++n)
@@ -235,3 +237,5 @@ QString PageServerTable::observerAddress(int n, const QString& source, const QSt
         return address(n, source, target, page);
     }
 }
+
+} // namespace parlomat::desk

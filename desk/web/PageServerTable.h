@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace parlomat::common {
 class ServicesConfig;
+} // namespace parlomat::common
+
+namespace parlomat::desk {
 
 // The seven page-translation services: their base addresses, the language
 // pairs each accepts and the address each is sent. A page address is appended
@@ -26,7 +30,7 @@ public:
     // hosts: "host" or "host:port" of servers 1 to 7 (missing ones count as empty).
     explicit PageServerTable(const QStringList& hosts);
     // The hosts of [PageServices] Host1 ... Host7.
-    static PageServerTable fromConfig(const ServicesConfig& config);
+    static PageServerTable fromConfig(const common::ServicesConfig& config);
 
     static bool isServer(int n) { return n >= 1 && n <= Count; }
     QString host(int n) const;
@@ -74,3 +78,5 @@ public:
 private:
     QStringList m_hosts;
 };
+
+} // namespace parlomat::desk

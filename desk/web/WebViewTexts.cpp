@@ -3,7 +3,7 @@
 
 #include "desk/translation/ProgressPercent.h"
 
-namespace web {
+namespace parlomat::desk::web {
 
 QString NoUrlText()
 {
@@ -50,4 +50,4 @@ QString DoneText()
     return QStringLiteral("Done.");
 }
 
-} // namespace web
+} // namespace parlomat::desk::web

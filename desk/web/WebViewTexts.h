@@ -4,7 +4,7 @@
 #include <QString>
 
 // The texts the web view shows in its messages and status bar.
-namespace web {
+namespace parlomat::desk::web {
 
 QString NoUrlText();
 QString CtrlHintText();
@@ -26,4 +26,4 @@ QString ConnectingText(const QString& address);
 QString ProgressText(qint64 progress, qint64 progressMax);
 QString DoneText();
 
-} // namespace web
+} // namespace parlomat::desk::web

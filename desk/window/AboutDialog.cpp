@@ -3,6 +3,7 @@
 
 #include "common/Version.h"
 
+#include "common/ui/AboutPicture.h"
 #include "common/ui/PlacedLabel.h"
 
 #include "common/Launcher.h"
@@ -24,40 +25,36 @@ namespace {
 // dialog needs no picture file.
 QPixmap productPicture()
 {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
-    painter.setBrush(Qt::white);
-    QPainterPath sheet;
-    sheet.moveTo(6, 4);
-    sheet.lineTo(28, 4);
-    sheet.lineTo(36, 12);
-    sheet.lineTo(36, 44);
-    sheet.lineTo(6, 44);
-    sheet.closeSubpath();
-    painter.drawPath(sheet);
-    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
-    for (int y = 16; y <= 38; y += 5)
-        painter.drawLine(11, y, 31, y);
-    painter.setPen(QPen(ParlomatTeal.darker(130), 1.2));
-    painter.setBrush(ParlomatTeal);
-    painter.drawRoundedRect(QRectF(22, 22, 24, 16), 5, 5);
-    QPolygonF tail;
-    tail << QPointF(28, 37) << QPointF(26, 44) << QPointF(34, 37);
-    painter.drawPolygon(tail);
-    painter.setPen(Qt::white);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(11);
-    painter.setFont(font);
-    painter.drawText(QRectF(22, 22, 24, 16), Qt::AlignCenter, QStringLiteral("A\u2192B"));
-    return pixmap;
+    return ui::AboutPicture([](QPainter& painter) {
+        QPainterPath sheet;
+        sheet.moveTo(6, 4);
+        sheet.lineTo(28, 4);
+        sheet.lineTo(36, 12);
+        sheet.lineTo(36, 44);
+        sheet.lineTo(6, 44);
+        sheet.closeSubpath();
+        painter.drawPath(sheet);
+        painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
+        for (int y = 16; y <= 38; y += 5)
+            painter.drawLine(11, y, 31, y);
+        painter.setPen(QPen(ui::ParlomatTeal.darker(130), 1.2));
+        painter.setBrush(ui::ParlomatTeal);
+        painter.drawRoundedRect(QRectF(22, 22, 24, 16), 5, 5);
+        QPolygonF tail;
+        tail << QPointF(28, 37) << QPointF(26, 44) << QPointF(34, 37);
+        painter.drawPolygon(tail);
+        painter.setPen(Qt::white);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.drawText(QRectF(22, 22, 24, 16), Qt::AlignCenter, QStringLiteral("A\u2192B"));
+    });
 }
 } // namespace
 
-AboutDialog::AboutDialog(const QString& supportAddress, Launcher* launcher, QWidget* parent, Edition edition)
+AboutDialog::AboutDialog(const QString& supportAddress, common::Launcher* launcher, QWidget* parent,
+                         Edition edition)
     : QDialog(parent), m_supportAddress(supportAddress), m_edition(edition), m_launcher(launcher)
 {
     setObjectName(QStringLiteral("About"));
@@ -70,49 +67,48 @@ AboutDialog::AboutDialog(const QString& supportAddress, Launcher* launcher, QWid
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     bevel->setGeometry(8, 8, 272, 132);
 
-    auto* image = new QLabel(bevel);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(productPicture());
-    image->setGeometry(12, 14, 48, 48);
+    ui::PlaceAboutPicture(bevel, productPicture(), QPoint(12, 14));
 
-    const ProductName product = PlaceProductName(bevel, QStringLiteral("Parlomat"), QPoint(70, 18), 23);
-    SetLabelColour(product.mark, Qt::blue);
+    const ui::ProductName product =
+        ui::PlaceProductName(bevel, QStringLiteral("Parlomat"), QPoint(70, 18), 23);
+    ui::SetLabelColour(product.mark, Qt::blue);
 
     QFont tagFont(QStringLiteral("Arial"));
     tagFont.setStyleHint(QFont::SansSerif);
     tagFont.setBold(true);
     if (edition == Edition::Web) {
         tagFont.setPixelSize(32);
-        QLabel* tag = PlacedLabel(bevel, QStringLiteral("Label3"), QStringLiteral("   for Web"),
-                                  QRect(12, 76, 250, 40));
+        QLabel* tag = ui::PlacedLabel(bevel, QStringLiteral("Label3"), QStringLiteral("   for Web"),
+                                      QRect(12, 76, 250, 40));
         tag->setFont(tagFont);
-        SetLabelColour(tag, ParlomatTeal);
+        ui::SetLabelColour(tag, ui::ParlomatTeal);
     } else {
         tagFont.setPixelSize(13);
-        QLabel* tag1 = PlacedLabel(bevel, QStringLiteral("Label3"),
-                                   QStringLiteral("for Document, letter, invoice"), QRect(12, 76, 250, 18));
-        QLabel* tag2 = PlacedLabel(bevel, QStringLiteral("Label4"),
-                                   QStringLiteral("     FAX, report, contract, etc"), QRect(12, 98, 250, 18));
+        QLabel* tag1 =
+            ui::PlacedLabel(bevel, QStringLiteral("Label3"), QStringLiteral("for Document, letter, invoice"),
+                            QRect(12, 76, 250, 18));
+        QLabel* tag2 =
+            ui::PlacedLabel(bevel, QStringLiteral("Label4"),
+                            QStringLiteral("     FAX, report, contract, etc"), QRect(12, 98, 250, 18));
         for (QLabel* l : {tag1, tag2}) {
             l->setFont(tagFont);
-            SetLabelColour(l, ParlomatTeal);
+            ui::SetLabelColour(l, ui::ParlomatTeal);
         }
     }
 
-    PlacedLabel(this, QStringLiteral("Label5"), QStringLiteral("Version " PARLOMAT_VERSION "  (Build 8007)"),
-                QRect(16, 156, 256, 18));
+    ui::PlacedLabel(this, QStringLiteral("Label5"), ui::AboutVersionText(), QRect(16, 156, 256, 18));
 
-    m_supportLabel = PlacedLabel(this, QStringLiteral("Label9"),
-                                 (edition == Edition::Web ? QStringLiteral("Email Technical: ")
-                                                          : QStringLiteral("Online Technical : ")) +
-                                     supportAddress,
-                                 QRect(16, 184, 264, 36));
+    m_supportLabel = ui::PlacedLabel(this, QStringLiteral("Label9"),
+                                     (edition == Edition::Web ? QStringLiteral("Email Technical: ")
+                                                              : QStringLiteral("Online Technical : ")) +
+                                         supportAddress,
+                                     QRect(16, 184, 264, 36));
     // The invitation and a long address take two lines rather than being cut.
     m_supportLabel->setWordWrap(true);
     m_supportLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_restoreCaption = m_supportLabel->text();
     m_supportLabel->setCursor(Qt::PointingHandCursor);
-    SetLabelColour(m_supportLabel, Qt::blue);
+    ui::SetLabelColour(m_supportLabel, Qt::blue);
     m_supportLabel->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -125,7 +121,7 @@ AboutDialog::AboutDialog(const QString& supportAddress, Launcher* launcher, QWid
     support->setGeometry(158, 240, 90, 28);
     connect(support, &QPushButton::clicked, this, &AboutDialog::writeToSupport);
 
-    CentreOnParent(this, parent);
+    ui::CentreOnParent(this, parent);
 }
 
 QUrl AboutDialog::supportMail(const QString& supportAddress, Edition edition)

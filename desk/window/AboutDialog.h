@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QUrl>
 
-class Launcher;
 class QLabel;
 class QPushButton;
+
+namespace parlomat::common {
+class Launcher;
+} // namespace parlomat::common
 
 namespace parlomat::desk {
 
@@ -26,7 +29,7 @@ public:
     static constexpr const char* HoverText = "<<<Click me to send an E-mail to the author>>>";
 
     // supportAddress: the [Product] Support value of Services.ini.
-    AboutDialog(const QString& supportAddress, Launcher* launcher, QWidget* parent = nullptr,
+    AboutDialog(const QString& supportAddress, common::Launcher* launcher, QWidget* parent = nullptr,
                 Edition edition = Edition::Desk);
 
     // "mailto:" + the address + "?Subject=" + the edition's subject
@@ -48,7 +51,7 @@ private:
 
     QString m_supportAddress;
     Edition m_edition;
-    Launcher* m_launcher = nullptr;
+    common::Launcher* m_launcher = nullptr;
     QString m_restoreCaption;
     QLabel* m_supportLabel = nullptr;
 };

@@ -46,13 +46,14 @@ namespace {
 constexpr int kDesignedPixelSize = 15;
 } // namespace
 
-DeskWindow::DeskWindow(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint, QWidget* parent)
+DeskWindow::DeskWindow(const common::Environment& env, std::unique_ptr<TranslationEndpoint> endpoint,
+                       QWidget* parent)
     : QMainWindow(parent), m_env(env), m_endpoint(std::move(endpoint))
 {
     construct();
 }
 
-DeskWindow::DeskWindow(const DeskEdition& edition, const Environment& env, QWidget* parent)
+DeskWindow::DeskWindow(const DeskEdition& edition, const common::Environment& env, QWidget* parent)
     : QMainWindow(parent), m_edition(&edition), m_env(env)
 {
     construct();
@@ -62,7 +63,7 @@ void DeskWindow::construct()
 {
     setObjectName(QStringLiteral("frmMain"));
     m_desk = DeskController(*m_edition);
-    m_services = std::make_unique<ServicesConfig>(m_env.programDir, m_env.dataDir);
+    m_services = std::make_unique<common::ServicesConfig>(m_env.programDir, m_env.dataDir);
     createControls();
     createMenus();
     setUpEditing();
@@ -85,7 +86,7 @@ DeskWindow::~DeskWindow()
 QString DeskWindow::settingsPath() const
 {
     const QString folder = !m_env.configDir.isEmpty() ? m_env.configDir
-                           : m_env.dataDir.isEmpty()  ? ConfigFolder(true)
+                           : m_env.dataDir.isEmpty()  ? common::ConfigFolder(true)
                                                       : m_env.dataDir;
     return folder + u'/' + m_edition->settingsFileName;
 }
@@ -118,7 +119,7 @@ void DeskWindow::createControls()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
     resize(720, 486);
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
 
     m_toolbarPanel = new QFrame(client);
     m_toolbarPanel->setObjectName(QStringLiteral("Panel1"));
@@ -403,10 +404,11 @@ void DeskWindow::initialise()
     QString systemLanguage;
     QString installedLanguage;
     if (m_env.systemSettings) {
-        const SystemLanguage language = m_env.systemSettings->systemLanguage();
-        installedLanguage = LanguageIdForLocale(language.installed);
-        systemLanguage = installedLanguage == QLatin1String("0804") ? installedLanguage
-                                                                    : LanguageIdForLocale(language.user);
+        const common::SystemLanguage language = m_env.systemSettings->systemLanguage();
+        installedLanguage = common::LanguageIdForLocale(language.installed);
+        systemLanguage = installedLanguage == QLatin1String("0804")
+                             ? installedLanguage
+                             : common::LanguageIdForLocale(language.user);
     }
     // The web-first edition runs its second group of tests on the installed language.
     const QString secondLanguage =
@@ -425,7 +427,7 @@ void DeskWindow::initialise()
     if (m_edition->importsBrowserProxy && m_env.systemSettings)
         browserProxy = m_env.systemSettings->environmentProxy();
 
-    const IniFile ini(settingsPath());
+    const common::IniFile ini(settingsPath());
     if (!ini.readOk() && m_env.prompts)
         m_env.prompts->showError(
             this, QStringLiteral("The settings file %1 could not be read (%2); defaults are used.")
@@ -496,7 +498,7 @@ void DeskWindow::saveSettings()
     if (m_edition->proxyCredentialsInSettings)
         kept.proxyPassword = keepProxyPassword();
     keepApiKey();
-    IniFile ini(settingsPath());
+    common::IniFile ini(settingsPath());
     kept.save(ini, *m_edition);
     // The close goes on whatever happens; the user learns that the settings were not kept.
     if (!ini.save() && m_env.prompts)

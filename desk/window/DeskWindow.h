@@ -13,10 +13,6 @@
 #include <functional>
 #include <memory>
 
-class ChunkTranslator;
-class HttpTranslationClient;
-class TranslationForm;
-
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -26,13 +22,18 @@ class QMenu;
 class QStatusBar;
 class QTextEdit;
 class QToolButton;
-class PageServerTable;
+
+namespace parlomat::common {
 class ServicesConfig;
+} // namespace parlomat::common
 
 namespace parlomat::desk {
 
+class ChunkTranslator;
 class DirectionsQuery;
-
+class HttpTranslationClient;
+class TranslationForm;
+class PageServerTable;
 class PreferencesDialog;
 class SecretStore;
 class ProxyPasswordKeeper;
@@ -49,10 +50,10 @@ class DeskWindow : public QMainWindow
 public:
     // Creates every control, then loads the settings and restores the choices.
     // endpoint: the translation service; null builds the HTTP client from Services.ini.
-    explicit DeskWindow(const Environment& env, std::unique_ptr<TranslationEndpoint> endpoint = nullptr,
-                        QWidget* parent = nullptr);
+    explicit DeskWindow(const common::Environment& env,
+                        std::unique_ptr<TranslationEndpoint> endpoint = nullptr, QWidget* parent = nullptr);
     // The web-first edition, or any edition, built from the same window.
-    DeskWindow(const DeskEdition& edition, const Environment& env, QWidget* parent = nullptr);
+    DeskWindow(const DeskEdition& edition, const common::Environment& env, QWidget* parent = nullptr);
     const DeskEdition& edition() const { return *m_edition; }
     ~DeskWindow() override;
 
@@ -288,8 +289,8 @@ private:
     int pointSizeOf(const QFont& font) const;
 
     const DeskEdition* m_edition = &DeskEdition::desk();
-    Environment m_env;
-    std::unique_ptr<ServicesConfig> m_services;
+    common::Environment m_env;
+    std::unique_ptr<common::ServicesConfig> m_services;
     std::unique_ptr<TranslationEndpoint> m_endpoint;
     DeskController m_desk;
     bool m_closed = false;

@@ -35,12 +35,12 @@ namespace {
 const QString kProduct = QStringLiteral("Product");
 
 // The desk's own folder: a companion is never looked up in the current folder.
-QDir programFolder(const Environment& env)
+QDir programFolder(const common::Environment& env)
 {
     return QDir(env.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : env.programDir);
 }
 
-bool startCompanion(const Environment& env, QWidget* window, const QString& fileName)
+bool startCompanion(const common::Environment& env, QWidget* window, const QString& fileName)
 {
     const QString program = programFolder(env).filePath(fileName);
     if (!QFileInfo(program).isFile() || !env.launcher)
@@ -53,7 +53,7 @@ bool startCompanion(const Environment& env, QWidget* window, const QString& file
     return false;
 }
 
-void openAddress(const Environment& env, QWidget* window, const QString& address)
+void openAddress(const common::Environment& env, QWidget* window, const QString& address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!env.launcher || !url.isValid() || url.isRelative() || env.launcher->openUrl(url))
@@ -126,11 +126,11 @@ void DeskWindow::showInViewer()
 {
     if (m_desk.webState().mode != 0 || !m_targetPane->document()->isModified())
         return;
-    const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(true) : m_env.dataDir;
+    const QString folder = m_env.dataDir.isEmpty() ? common::GetSpecialFolder(true) : m_env.dataDir;
     const QString path = ViewerFile::path(folder);
     QString error;
     // A viewer started on a stale or missing file would show the wrong text.
-    if (!WriteUnicodeFile(path, ViewerFile::content(m_targetPane->toPlainText()), true, &error)) {
+    if (!common::WriteUnicodeFile(path, ViewerFile::content(m_targetPane->toPlainText()), true, &error)) {
         if (m_env.prompts)
             m_env.prompts->showError(this, QStringLiteral("The viewer file %1 could not be written: %2")
                                                .arg(QDir::toNativeSeparators(path), error));

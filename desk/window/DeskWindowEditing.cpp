@@ -258,8 +258,8 @@ void DeskWindow::openDocument()
         return;
     }
     QString error;
-    const QString resultPath = ExchangeFilePath(kResultFile, &error);
-    const QString signalPath = ExchangeFilePath(kSignalFile, &error);
+    const QString resultPath = common::ExchangeFilePath(kResultFile, &error);
+    const QString signalPath = common::ExchangeFilePath(kSignalFile, &error);
     removeExchangeFiles({resultPath, signalPath});
 
     int filterIndex = e.openFilterIndex;
@@ -380,7 +380,7 @@ void DeskWindow::printTranslation()
         return;
     printer->setDocName(kPrintJobTitle);
     // Not QTextEdit::print(): it adds a 2 cm margin of its own inside Page Setup's.
-    if (!PrintDocument(*m_targetPane->document(), printer))
+    if (!ui::PrintDocument(*m_targetPane->document(), printer))
         m_env.prompts->showError(this, QStringLiteral("Cannot print: the printer could not be opened."));
 }
 

@@ -84,7 +84,7 @@ QUrl browserUrl(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
-void showMessage(const Environment& env, QWidget* parent, const QString& text)
+void showMessage(const common::Environment& env, QWidget* parent, const QString& text)
 {
     if (env.prompts)
         env.prompts->showMessage(parent, text);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace parlomat::desk {
+
 QIcon GlyphIcon(const QString& themeName, const QString& fallbackLetter)
 {
     if (QIcon::hasThemeIcon(themeName))
@@ -28,3 +30,5 @@ QIcon GlyphIcon(const QString& themeName, const QString& fallbackLetter)
     }
     return icon;
 }
+
+} // namespace parlomat::desk

@@ -45,7 +45,7 @@ bool PaneFile::load(const QString& path, QTextDocument* document, QString* error
         document->clearUndoRedoStacks();
         return true;
     }
-    QString text = DecodeDetectedText(bytes);
+    QString text = common::DecodeDetectedText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     document->setPlainText(text);
@@ -56,7 +56,7 @@ bool PaneFile::saveText(const QTextDocument* document, const QString& path, QStr
 {
     const QString text = document->toPlainText().replace(u'\n', QLatin1String("\r\n"));
     if (!text.isEmpty())
-        return WriteUnicodeFile(path, text, true, error);
+        return common::WriteUnicodeFile(path, text, true, error);
     // An empty pane still replaces the file: the user saved an empty document.
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2 && file.commit())

@@ -57,7 +57,7 @@ template <typename T> T* place(QWidget* parent, const char* name, int left, int 
 
 } // namespace
 
-LexideskWindow::LexideskWindow(const Environment& env, DictConnection* connection, QWidget* parent)
+LexideskWindow::LexideskWindow(const common::Environment& env, DictConnection* connection, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_env(env), m_session(new DictSession(connection ? connection : new TcpDictConnection, this))
@@ -184,7 +184,7 @@ void LexideskWindow::buildControls()
         QStringLiteral("Dictionary Client Ready.") + QString(50, u' ') +
         QStringLiteral("Please connect to the internet before you look up anything in the dictionary."));
 
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
 }
 
 QString LexideskWindow::settingsPath() const
@@ -194,9 +194,9 @@ QString LexideskWindow::settingsPath() const
                                    : m_settingsDir + LexideskSettings::fileName();
 }
 
-Prompts& LexideskWindow::prompts()
+ui::Prompts& LexideskWindow::prompts()
 {
-    static QtPrompts fallback;
+    static ui::QtPrompts fallback;
     return m_env.prompts ? *m_env.prompts : fallback;
 }
 
@@ -212,13 +212,13 @@ void LexideskWindow::loadSettings()
         m_noticeLabel->setText(m_noticeLabel->text().replace(QStringLiteral("2017"), QString::number(year)));
 
     const QString folder = !m_env.configDir.isEmpty() ? m_env.configDir
-                           : m_env.dataDir.isEmpty()  ? ConfigFolder(true)
+                           : m_env.dataDir.isEmpty()  ? common::ConfigFolder(true)
                                                       : m_env.dataDir;
     m_settingsDir = folder.isEmpty() ? QString() : folder + u'/';
 
     QString error;
     // As with any failed start step: say so, skip the rest, open the window.
-    if (!m_session->configure(ServicesConfig(m_env.programDir, m_env.dataDir),
+    if (!m_session->configure(common::ServicesConfig(m_env.programDir, m_env.dataDir),
                               LexideskSettings(settingsPath()), &error))
         prompts().showError(this, error);
 }

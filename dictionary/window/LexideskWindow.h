@@ -12,7 +12,10 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace parlomat::ui {
 class Prompts;
+} // namespace parlomat::ui
 
 namespace parlomat::dictionary {
 
@@ -31,7 +34,7 @@ class LexideskWindow : public QWidget
     Q_OBJECT
 public:
     // connection: the transport to use (taken over); null for a TCP socket.
-    explicit LexideskWindow(const Environment& env, DictConnection* connection = nullptr,
+    explicit LexideskWindow(const common::Environment& env, DictConnection* connection = nullptr,
                             QWidget* parent = nullptr);
     ~LexideskWindow() override;
 
@@ -57,9 +60,9 @@ private:
     void switchList(QListWidget* list);
     void showList(QListWidget* list, const QList<LexideskSettings::Entry>& entries);
     void addListEntry(QListWidget* list, const LexideskSettings::Entry& entry);
-    Prompts& prompts();
+    ui::Prompts& prompts();
 
-    Environment m_env;
+    common::Environment m_env;
     DictSession* m_session;
     QString m_settingsDir;
     qsizetype m_replyLines = 0;

@@ -14,6 +14,10 @@
 
 #include <cstdlib>
 
+using parlomat::common::DecodeWithEncoding;
+using parlomat::common::DetectHtmlEncoding;
+using parlomat::common::TextEncoding;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int argc = 1;

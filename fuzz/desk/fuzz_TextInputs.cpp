@@ -4,18 +4,26 @@
 // (the answer decoding, CleanResponse), HTTP answers as the desk's client
 // reads them (HttpResponseReader), together with the chunking of a text,
 // checking what must always hold.
-#include "ChunkedTranslation.h"
-#include "CleanResponse.h"
-#include "DecodeText.h"
 #include "FuzzCheck.h"
-#include "HttpResponseReader.h"
-#include "IniFile.h"
-#include "SplitIntoChunks.h"
+#include "common/DecodeText.h"
 #include "common/EncodingDetection.h"
+#include "common/HttpResponseReader.h"
+#include "common/IniFile.h"
+#include "desk/translation/ChunkedTranslation.h"
+#include "desk/translation/CleanResponse.h"
+#include "desk/translation/SplitIntoChunks.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+
+using parlomat::common::DecodeDetectedText;
+using parlomat::common::DecodeText;
+using parlomat::common::HttpResponseReader;
+using parlomat::common::IniFile;
+using parlomat::desk::ChunkedTranslation;
+using parlomat::desk::CleanResponse;
+using parlomat::desk::SplitIntoChunks;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using parlomat::common::HttpRequestParser;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using parlomat::server::PageAddress;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QByteArray prefixes[] = {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "observer/window/ObserverAboutDialog.h"
 
-#include "common/Version.h"
+#include "common/ui/AboutPicture.h"
 #include "common/ui/PlacedLabel.h"
 #include "common/ui/WindowPlacement.h"
 
@@ -16,28 +16,18 @@ namespace {
 // A browser window with a watching eye, drawn here so the dialog needs no picture file.
 QPixmap productPicture()
 {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(3, 6, 42, 34), 3, 3);
-    painter.setBrush(ParlomatTeal);
-    painter.drawRect(QRectF(3, 6, 42, 7));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(12, 18, 24, 15));
-    painter.setBrush(ParlomatTeal.darker(140));
-    painter.drawEllipse(QRectF(19, 20, 10, 10));
-    return pixmap;
+    return ui::AboutPicture([](QPainter& painter) {
+        painter.drawRoundedRect(QRectF(3, 6, 42, 34), 3, 3);
+        painter.setBrush(ui::ParlomatTeal);
+        painter.drawRect(QRectF(3, 6, 42, 7));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(12, 18, 24, 15));
+        painter.setBrush(ui::ParlomatTeal.darker(140));
+        painter.drawEllipse(QRectF(19, 20, 10, 10));
+    });
 }
 
 } // namespace
-
-QString ObserverAboutDialog::versionText()
-{
-    return QStringLiteral("Version ") + QLatin1String(PARLOMAT_VERSION) + QStringLiteral("  (Build 8007)");
-}
 
 ObserverAboutDialog::ObserverAboutDialog(QWidget* parent) : QDialog(parent)
 {
@@ -45,19 +35,16 @@ ObserverAboutDialog::ObserverAboutDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(288, 286);
 
-    auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(productPicture());
-    image->setGeometry(20, 24, 48, 48);
+    ui::PlaceAboutPicture(this, productPicture(), QPoint(20, 24));
 
-    PlaceProductName(this, QStringLiteral("Pagewarden"), QPoint(78, 30), 26);
+    ui::PlaceProductName(this, QStringLiteral("Pagewarden"), QPoint(78, 30), 26);
 
     QLabel* platform =
-        PlacedLabel(this, QStringLiteral("Label3"), QLatin1String(PlatformText), QRect(20, 110, 250, 18));
+        ui::PlacedLabel(this, QStringLiteral("Label3"), QLatin1String(PlatformText), QRect(20, 110, 250, 18));
     platform->setWordWrap(true);
     platform->setFixedWidth(250);
     platform->setFixedHeight(qMax(18, platform->heightForWidth(250)));
-    PlacedLabel(this, QStringLiteral("Label4"), versionText(), QRect(20, 150, 250, 18));
+    ui::PlacedLabel(this, QStringLiteral("Label4"), ui::AboutVersionText(), QRect(20, 150, 250, 18));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
@@ -65,7 +52,7 @@ ObserverAboutDialog::ObserverAboutDialog(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    CentreOnParent(this, parent);
+    ui::CentreOnParent(this, parent);
 }
 
 } // namespace parlomat::observer

@@ -12,8 +12,6 @@ class ObserverAboutDialog : public QDialog
 public:
     // The line that says what the program runs on and what it watches.
     static constexpr const char* PlatformText = "for Linux, with Chromium-family browsers";
-    // "Version", the suite's version, two blanks and the build number.
-    static QString versionText();
 
     explicit ObserverAboutDialog(QWidget* parent = nullptr);
 };

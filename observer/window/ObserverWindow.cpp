@@ -28,6 +28,10 @@
 
 #include <algorithm>
 
+using parlomat::desk::FlagImageList;
+using parlomat::desk::LanguageTable;
+using parlomat::desk::PageServerTable;
+
 namespace parlomat::observer {
 
 namespace {
@@ -76,13 +80,13 @@ QString ObserverWindow::caption()
     return QStringLiteral("Pagewarden ") + QLatin1String(PARLOMAT_VERSION);
 }
 
-ObserverWindow::ObserverWindow(const Environment& env, BrowserWindows* windows, QWidget* parent)
+ObserverWindow::ObserverWindow(const common::Environment& env, BrowserWindows* windows, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_env(env), m_windows(windows), m_trayAvailable(QSystemTrayIcon::isSystemTrayAvailable())
 {
     setObjectName(QStringLiteral("TForm1"));
-    const ServicesConfig config(env.programDir, env.dataDir);
+    const common::ServicesConfig config(env.programDir, env.dataDir);
     m_devToolsPort = kDefaultDevToolsPort;
     if (!m_windows) {
         const DevToolsBrowserWindows::Settings settings =
@@ -115,7 +119,7 @@ ObserverWindow::ObserverWindow(const Environment& env, BrowserWindows* windows, 
     m_sourceBox->setCurrentIndex(1);
     m_targetBox->setCurrentIndex(0);
     showStatus(PageTranslationController::readyText(m_devToolsPort));
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
 }
 
 ObserverWindow::~ObserverWindow()

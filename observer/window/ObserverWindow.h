@@ -52,7 +52,7 @@ public:
 
     // windows: the browser windows to watch (taken over); null for the
     // browser at the DevTools endpoint of Services.ini.
-    explicit ObserverWindow(const Environment& env, BrowserWindows* windows = nullptr,
+    explicit ObserverWindow(const common::Environment& env, BrowserWindows* windows = nullptr,
                             QWidget* parent = nullptr);
     ~ObserverWindow() override;
 
@@ -62,7 +62,7 @@ public:
     QString targetCode() const { return m_controller->targetCode(); }
     BrowserRef pageBrowser() const { return m_controller->pageBrowser(); }
     BrowserWindowWatcher* watcher() const { return m_watcher; }
-    const PageServerTable& servers() const { return m_controller->servers(); }
+    const desk::PageServerTable& servers() const { return m_controller->servers(); }
     bool trayIconResponds() const { return m_trayResponds; }
     bool trayIconShown() const { return m_trayShown; }
     // Whether the desktop has a notification area (tests may say so).
@@ -102,7 +102,7 @@ private:
     void fitStatusLine();
     void fitColumns();
 
-    Environment m_env;
+    common::Environment m_env;
     BrowserWindows* m_windows = nullptr;
     std::unique_ptr<PageTranslationController> m_controller;
     BrowserWindowWatcher* m_watcher = nullptr;

@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::ConfigFilePath;
+using parlomat::common::DataFilePath;
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
+using parlomat::common::GetSpecialFolder;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content)

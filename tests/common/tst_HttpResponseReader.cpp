@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HttpResponseReader.h"
+#include "common/HttpResponseReader.h"
 
 #include <QTest>
+
+using parlomat::common::HttpResponseReader;
 
 using State = HttpResponseReader::State;
 
@@ -14,7 +16,7 @@ private Q_SLOTS:
     void limits();
 };
 
-Q_DECLARE_METATYPE(HttpResponseReader::State)
+Q_DECLARE_METATYPE(parlomat::common::HttpResponseReader::State)
 
 void tst_HttpResponseReader::answers_data()
 {

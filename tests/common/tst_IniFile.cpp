@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using parlomat::common::IniFile;
 
 class tst_IniFile : public QObject
 {
@@ -36,13 +38,27 @@ void tst_IniFile::reading_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks around key and value") << "Options" << "Drag and Drop" << "0";
-    QTest::newRow("case ignored") << "OPTIONS" << "drag AND drop" << "0";
-    QTest::newRow("quotes removed, inner blanks kept") << "Options" << "Proxy Addr" << "  quoted  ";
-    QTest::newRow("empty value") << "Options" << "Empty" << "";
-    QTest::newRow("first of two keys wins") << "settings" << "SRCLANG" << "Dutch";
-    QTest::newRow("missing key gives default") << "Settings" << "DstLang" << "<default>";
-    QTest::newRow("missing section gives default") << "Nope" << "SrcLang" << "<default>";
+    QTest::newRow("blanks around key and value") << "Options"
+                                                 << "Drag and Drop"
+                                                 << "0";
+    QTest::newRow("case ignored") << "OPTIONS"
+                                  << "drag AND drop"
+                                  << "0";
+    QTest::newRow("quotes removed, inner blanks kept") << "Options"
+                                                       << "Proxy Addr"
+                                                       << "  quoted  ";
+    QTest::newRow("empty value") << "Options"
+                                 << "Empty"
+                                 << "";
+    QTest::newRow("first of two keys wins") << "settings"
+                                            << "SRCLANG"
+                                            << "Dutch";
+    QTest::newRow("missing key gives default") << "Settings"
+                                               << "DstLang"
+                                               << "<default>";
+    QTest::newRow("missing section gives default") << "Nope"
+                                                   << "SrcLang"
+                                                   << "<default>";
 }
 
 void tst_IniFile::reading()
@@ -119,14 +135,16 @@ void tst_IniFile::garbledFileNeverFails()
     QByteArray junk;
     for (int i = 0; i < 2000; ++i)
         junk += char(i * 37 % 256);
-    static const char tail[] = "\n[Opt\xff\xfe\x00ions\n=\n[[]]\n==x\n\x01\x02\n[Settings\nSrcLang=Fran\xe7" "ais\n";
+    static const char tail[] = "\n[Opt\xff\xfe\x00ions\n=\n[[]]\n==x\n\x01\x02\n[Settings\nSrcLang=Fran\xe7"
+                               "ais\n";
     junk += QByteArray(tail, sizeof tail - 1);
     file.write(junk);
     file.close();
     IniFile ini(path);
     QCOMPARE(ini.readInteger(QStringLiteral("Options"), QStringLiteral("TimeOut"), 50000), 50000);
     // An 8-bit file still gives its text, read as Latin-1.
-    QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("SrcLang")), QStringLiteral("Français"));
+    QCOMPARE(ini.readString(QStringLiteral("Settings"), QStringLiteral("SrcLang")),
+             QStringLiteral("Français"));
 }
 
 void tst_IniFile::unwritableFolderReportsError()

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::ProgramCommandLine;
+
 namespace {
 
 // Programs whose main reads the shared command line, with their manual

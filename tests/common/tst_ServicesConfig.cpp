@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ServicesConfig.h"
+#include "common/ServicesConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using parlomat::common::ServicesConfig;
 
 class tst_ServicesConfig : public QObject
 {

@@ -7,6 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::IniFile;
+using parlomat::common::LanguageIdForLocale;
+using parlomat::common::LocaleForLanguageId;
+using parlomat::common::MigrateRegistryFile;
+using parlomat::common::ProxyFromEnvironment;
+using parlomat::common::SystemSettings;
+using parlomat::common::UserLocale;
+using parlomat::ui::SystemEnvironment;
+
 namespace {
 QProcessEnvironment envWith(const QList<QPair<QString, QString>>& values)
 {

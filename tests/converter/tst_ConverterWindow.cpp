@@ -18,7 +18,10 @@
 #include <QTimer>
 
 using namespace parlomat::converter;
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
 using parlomat::rtf::RtfReader;
+using parlomat::test::TestEnvironment;
 
 namespace {
 
@@ -308,5 +311,3 @@ void tst_ConverterWindow::twoConvertersDeliverInOrder()
 
 QTEST_MAIN(tst_ConverterWindow)
 #include "tst_ConverterWindow.moc"
-
-

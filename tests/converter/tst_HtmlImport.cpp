@@ -22,6 +22,11 @@
 
 using namespace parlomat::converter;
 
+using parlomat::common::DecodeDetectedText;
+using parlomat::common::DetectHtmlEncoding;
+using parlomat::common::DetectTextEncoding;
+using parlomat::common::TextEncoding;
+
 namespace {
 
 QStringList wordsOf(const QString& text)

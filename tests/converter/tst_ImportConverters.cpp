@@ -24,6 +24,11 @@
 
 using namespace parlomat::converter;
 
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
+using parlomat::common::SystemSettings;
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 QProcessEnvironment withPath(const QString& path)

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+using parlomat::test::StopProcess;
+
 namespace {
 
 const QFileDevice::Permissions kReadable =

@@ -91,7 +91,7 @@ public:
                                timeoutMs);
     }
 
-    TestEnvironment te;
+    parlomat::test::TestEnvironment te;
     std::unique_ptr<LexideskWindow> window;
     QByteArray stream; // every block the window read since the last lookup or command
 };

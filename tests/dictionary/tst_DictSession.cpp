@@ -10,6 +10,8 @@
 
 using namespace parlomat::dictionary;
 
+using parlomat::common::ServicesConfig;
+
 namespace {
 
 // A connection the test drives by hand: what the session sends is recorded,

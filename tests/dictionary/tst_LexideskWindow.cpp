@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using parlomat::test::TestEnvironment;
+
 // The Lexidesk window without a server: controls, settings file, local handlers.
 class tst_LexideskWindow : public QObject
 {

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using parlomat::test::StopProcess;
+
 QString ChromiumProcess::program()
 {
     for (const char* name : {"chromium", "chromium-browser"}) {

@@ -12,6 +12,9 @@
 
 using namespace parlomat::observer;
 
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::RecordingLauncher;
+
 namespace {
 
 QByteArray target(const QString& id, const QString& url, const QString& title, quint16 port)

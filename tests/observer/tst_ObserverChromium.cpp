@@ -19,6 +19,10 @@
 
 using namespace parlomat::observer;
 
+using parlomat::common::Launcher;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 // Starts what it is asked to start as a child of the test, and stops it.

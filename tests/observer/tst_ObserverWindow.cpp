@@ -29,6 +29,9 @@
 
 using namespace parlomat::observer;
 
+using parlomat::desk::LanguageTable;
+using parlomat::test::TestEnvironment;
+
 namespace {
 const QString kPage = QStringLiteral("http://site.test/news?id=1&x=y#top");
 }

@@ -8,6 +8,9 @@
 
 using namespace parlomat::observer;
 
+using parlomat::desk::LanguageTable;
+using parlomat::desk::PageServerTable;
+
 namespace {
 
 const QString kPage = QStringLiteral("http://site.test/news?id=1&x=y#top");

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using parlomat::server::HtmlLinkRewriter;
+
 namespace {
 
 QByteArray route(const QUrl& target)

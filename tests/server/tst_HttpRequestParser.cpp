@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using parlomat::common::HttpRequestParser;
+
 using State = HttpRequestParser::State;
 
 class tst_HttpRequestParser : public QObject

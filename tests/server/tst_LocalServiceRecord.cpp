@@ -13,6 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using parlomat::common::ConnectedSocketOwner;
+using parlomat::common::LocalServiceRecord;
+using parlomat::common::LoopbackListenerIsOurs;
+using parlomat::common::LoopbackListenerOwners;
+using parlomat::common::ServicesConfig;
+
 // How the suite's programs find this user's own translation service.
 class tst_LocalServiceRecord : public QObject
 {

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using parlomat::server::PageAddress;
+
 class tst_PageAddress : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+using parlomat::server::PageFetcher;
+
 namespace {
 
 using rawsite::gzip;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostilePage.h"
-#include "LoopbackHttpServer.h"
 #include "TranslationService.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,6 +13,8 @@ using parlomat::server::TranslationService;
 
 using hostile::attackPage;
 using hostile::kSecret;
+
+using parlomat::test::LoopbackHttpServer;
 
 class tst_PageSandbox : public QObject
 {

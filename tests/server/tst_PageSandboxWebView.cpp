@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostilePage.h"
-#include "LoopbackHttpServer.h"
 #include "TranslationService.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,6 +14,8 @@ using parlomat::server::TranslationService;
 
 using hostile::attackPage;
 using hostile::kSecret;
+
+using parlomat::test::LoopbackHttpServer;
 
 // The same hostile page as in the headless browser, in the web view the desk
 // shows translated pages in.

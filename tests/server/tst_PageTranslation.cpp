@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LoopbackHttpServer.h"
 #include "RawSite.h"
 #include "ServiceClient.h"
 #include "TranslationService.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -12,6 +12,7 @@
 #include <QTest>
 
 using parlomat::server::TranslationService;
+using parlomat::test::LoopbackHttpServer;
 
 namespace {
 

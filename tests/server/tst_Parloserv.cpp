@@ -20,6 +20,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+using parlomat::common::LocalServiceRecord;
+using parlomat::common::ServicesConfig;
+
 namespace {
 
 QList<qint64> childrenOf(qint64 pid)

@@ -16,6 +16,8 @@
 
 using namespace parlomat::server;
 
+using parlomat::test::LoopbackHttpServer;
+
 namespace {
 
 // The translation of a cold `apertium -u` run, the reference for short sentences.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include "common/FormUrlEncoding.h"
 #include "common/HttpRequestParser.h"
@@ -8,6 +8,8 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+
+namespace parlomat::test {
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent), m_server(new QTcpServer)
 {
@@ -59,21 +61,21 @@ void LoopbackHttpServer::onConnection()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         ++connections;
         // Generous caps: tests post long texts and may send long heads on purpose.
-        auto parser = std::make_shared<HttpRequestParser>(1024 * 1024, 256 * 1024 * 1024);
+        auto parser = std::make_shared<common::HttpRequestParser>(1024 * 1024, 256 * 1024 * 1024);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser] {
-            HttpRequestParser::State state = parser->feed(socket->readAll());
+            common::HttpRequestParser::State state = parser->feed(socket->readAll());
             for (;;) {
-                if (state == HttpRequestParser::State::Error) {
+                if (state == common::HttpRequestParser::State::Error) {
                     socket->write("HTTP/1.1 " + QByteArray::number(parser->errorStatus()) + ' ' +
                                   parser->errorReason() +
                                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                     socket->disconnectFromHost();
                     return;
                 }
-                if (state != HttpRequestParser::State::Complete)
+                if (state != common::HttpRequestParser::State::Complete)
                     return;
-                const HttpRequestParser::Request read = parser->take();
+                const common::HttpRequestParser::Request read = parser->take();
                 Request request;
                 request.method = read.method;
                 request.target = read.target;
@@ -110,12 +112,15 @@ void LoopbackHttpServer::onConnection()
 QList<QPair<QString, QString>> LoopbackHttpServer::formFields(const QByteArray& body)
 {
     QList<QPair<QString, QString>> fields;
-    for (const auto& [name, value] : DecodeFormFields(body))
+    for (const auto& [name, value] : common::DecodeFormFields(body))
         fields.append({QString::fromUtf8(name), QString::fromUtf8(value)});
     return fields;
 }
 
 QString LoopbackHttpServer::formValue(const QByteArray& body, const QString& name)
 {
-    return QString::fromUtf8(FormFieldValue(DecodeFormFields(body), name.toUtf8()).value_or(QByteArray()));
+    return QString::fromUtf8(
+        common::FormFieldValue(common::DecodeFormFields(body), name.toUtf8()).value_or(QByteArray()));
 }
+
+} // namespace parlomat::test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace parlomat::test {
+
 // A scripted HTTP/1.1 server on 127.0.0.1 for tests: records every request and
 // answers through a handler the test sets. A response marked silent is never
 // sent, so the client waits until its own time-out. With a TLS configuration
@@ -66,3 +68,5 @@ private:
     bool m_tls = false;
     Handler m_handler = [](const Request&) { return Response{}; };
 };
+
+} // namespace parlomat::test

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PdfWordPosition.h"
+#include "tests/support/PdfWordPosition.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+namespace parlomat::test {
 
 bool HasPdfToText()
 {
@@ -32,3 +34,5 @@ std::optional<QPointF> PdfWordPosition(const QString& pdfPath, const QString& wo
     return QPointF(match.captured(1).toDouble() * millimetresPerPoint,
                    match.captured(2).toDouble() * millimetresPerPoint);
 }
+
+} // namespace parlomat::test

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace parlomat::test {
+
 // Where a word sits on the first page of a PDF, in millimetres from the
 // page's top-left corner, as pdftotext -bbox (poppler-utils) reports it.
 // Empty when the tool is missing, fails, or the word is not on the page;
@@ -14,3 +16,5 @@ std::optional<QPointF> PdfWordPosition(const QString& pdfPath, const QString& wo
 
 // Whether pdftotext is there to measure with.
 bool HasPdfToText();
+
+} // namespace parlomat::test

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Launcher.h"
+#include "common/Launcher.h"
 
 #include <QList>
 #include <QPair>
 
+namespace parlomat::test {
+
 // Launcher for tests: records what would have been started or opened.
-class RecordingLauncher : public Launcher
+class RecordingLauncher : public common::Launcher
 {
 public:
     QList<QPair<QString, QStringList>> started;
@@ -25,3 +27,5 @@ public:
         return true;
     }
 };
+
+} // namespace parlomat::test

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
+
+namespace parlomat::test {
 
 QStringList ScriptedPrompts::messageTexts() const
 {
@@ -90,3 +92,5 @@ QString ScriptedPrompts::inputText(QWidget*, const QString& caption, const QStri
         *ok = !textAnswers.isEmpty();
     return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
 }
+
+} // namespace parlomat::test

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Prompts.h"
+#include "common/ui/Prompts.h"
 
 #include <QList>
 #include <QQueue>
 
+namespace parlomat::test {
+
 // Prompts for tests: records every dialog that would have been shown and
 // answers from queues the test fills (default: OK, or cancel for file dialogs).
-class ScriptedPrompts : public Prompts
+class ScriptedPrompts : public ui::Prompts
 {
 public:
     struct Shown
@@ -47,3 +49,5 @@ public:
     QString inputText(QWidget* parent, const QString& caption, const QString& label, const QString& text,
                       bool* ok) override;
 };
+
+} // namespace parlomat::test

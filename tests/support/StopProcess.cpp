@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StopProcess.h"
+#include "tests/support/StopProcess.h"
 
 #include <QProcess>
+
+namespace parlomat::test {
 
 void StopProcess(QProcess& process)
 {
@@ -13,3 +15,5 @@ void StopProcess(QProcess& process)
         process.waitForFinished(5000);
     }
 }
+
+} // namespace parlomat::test

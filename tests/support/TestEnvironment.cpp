@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+
+namespace parlomat::test {
 
 TestEnvironment::TestEnvironment(const QProcessEnvironment& system)
 {
@@ -11,7 +13,7 @@ TestEnvironment::TestEnvironment(const QProcessEnvironment& system)
     env.programDir = QStringLiteral(PARLOMAT_BIN_DIR);
     env.prompts = &prompts;
     env.launcher = &launcher;
-    systemSettings = SystemSettings::read(system, QString(), QString());
+    systemSettings = common::SystemSettings::read(system, QString(), QString());
     env.systemSettings = &systemSettings;
 }
 
@@ -29,3 +31,5 @@ void TestEnvironment::writeDataFile(const QString& name, const QByteArray& conte
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
 }
+
+} // namespace parlomat::test

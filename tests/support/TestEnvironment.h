@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Environment.h"
-#include "RecordingLauncher.h"
-#include "ScriptedPrompts.h"
-#include "SystemSettings.h"
+#include "common/Environment.h"
+#include "common/SystemSettings.h"
+#include "tests/support/RecordingLauncher.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
 
 #include <memory> // tests that include this file have long relied on it
+
+namespace parlomat::test {
 
 // A private data folder, scripted prompts, a recording launcher and system
 // settings for one test. The system settings are those of the given
@@ -25,12 +27,14 @@ public:
     QString dataFile(const QString& name) const { return m_dir.filePath(name); }
     void writeDataFile(const QString& name, const QByteArray& content) const;
 
-    Environment env;
+    common::Environment env;
     ScriptedPrompts prompts;
     RecordingLauncher launcher;
-    SystemSettings systemSettings;
+    common::SystemSettings systemSettings;
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousDataDir;
 };
+
+} // namespace parlomat::test

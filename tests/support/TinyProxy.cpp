@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TinyProxy.h"
-#include "StopProcess.h"
+#include "tests/support/TinyProxy.h"
+#include "tests/support/StopProcess.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -10,6 +10,8 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+
+namespace parlomat::test {
 
 TinyProxy::~TinyProxy()
 {
@@ -98,3 +100,5 @@ bool TinyProxy::relayed(const LoopbackHttpServer::Request& request)
 {
     return request.header("via").contains("tinyproxy") || request.target.startsWith("http://");
 }
+
+} // namespace parlomat::test

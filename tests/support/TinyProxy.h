@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QTemporaryDir>
+
+namespace parlomat::test {
 
 // A real tinyproxy on a free 127.0.0.1 port with basic authentication, run in
 // the foreground for one test and stopped with it.
@@ -40,3 +42,5 @@ private:
     quint16 m_port = 0;
     QString m_error;
 };
+
+} // namespace parlomat::test

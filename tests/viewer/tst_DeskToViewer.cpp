@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+using parlomat::test::TestEnvironment;
+
 // The desk's Viewer button writes the result file; Glyphview, started on the
 // same data folder, shows the target pane's text as it stands.
 class tst_DeskToViewer : public QObject

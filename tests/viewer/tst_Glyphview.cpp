@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+using parlomat::test::TestEnvironment;
 using parlomat::viewer::GlyphviewWindow;
 using parlomat::viewer::ResultPage;
 

@@ -26,8 +26,11 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskEdition;
 using parlomat::desk::DeskWindow;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
 
 // The web-first edition: the desk window built with the web edition.
 class tst_Parlonet : public QObject

@@ -58,7 +58,8 @@ QString GlyphviewWindow::helpText()
         .join(u'\n');
 }
 
-GlyphviewWindow::GlyphviewWindow(const Environment& env, QWidget* parent) : QWidget(parent), m_env(env)
+GlyphviewWindow::GlyphviewWindow(const common::Environment& env, QWidget* parent)
+    : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QLatin1String(Title));
@@ -104,7 +105,7 @@ GlyphviewWindow::GlyphviewWindow(const Environment& env, QWidget* parent) : QWid
     layout->addWidget(panel);
 
     resize(525, 333);
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
     loadResult();
 }
 
@@ -112,7 +113,7 @@ GlyphviewWindow::~GlyphviewWindow() = default;
 
 void GlyphviewWindow::loadResult()
 {
-    const QString folder = m_env.dataDir.isEmpty() ? GetSpecialFolder(false) : m_env.dataDir;
+    const QString folder = m_env.dataDir.isEmpty() ? common::GetSpecialFolder(false) : m_env.dataDir;
     QString path = folder;
     if (!path.endsWith(u'/'))
         path += u'/';
@@ -207,7 +208,7 @@ void GlyphviewWindow::printPage()
 
 void GlyphviewWindow::printTo(QPrinter* printer)
 {
-    PrintDocument(*m_view->document(), printer);
+    ui::PrintDocument(*m_view->document(), printer);
 }
 
 void GlyphviewWindow::selectAll()

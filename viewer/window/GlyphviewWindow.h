@@ -40,7 +40,7 @@ public:
     static QString helpText();
 
     // env.dataDir: where Result.htm lies (empty: the data folder).
-    explicit GlyphviewWindow(const Environment& env, QWidget* parent = nullptr);
+    explicit GlyphviewWindow(const common::Environment& env, QWidget* parent = nullptr);
     ~GlyphviewWindow() override;
 
     QString resultPath() const { return m_page.path(); }
@@ -77,7 +77,7 @@ private:
     void showContextMenu(const QPoint& pos);
     void tell(const QString& text);
 
-    Environment m_env;
+    common::Environment m_env;
     ResultPage m_page;
     QTextBrowser* m_view = nullptr;
 };

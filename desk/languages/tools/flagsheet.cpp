@@ -10,6 +10,9 @@
 
 #include <cstdio>
 
+using parlomat::desk::FlagImageList;
+using parlomat::desk::LanguageTable;
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);

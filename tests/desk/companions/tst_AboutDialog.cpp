@@ -9,6 +9,7 @@
 #include <QTest>
 
 using parlomat::desk::AboutDialog;
+using parlomat::test::RecordingLauncher;
 
 class tst_AboutDialog : public QObject
 {

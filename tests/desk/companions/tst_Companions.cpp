@@ -22,6 +22,12 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
+using parlomat::desk::ProxySettings;
+using parlomat::desk::TranslationEndpoint;
+using parlomat::desk::ViewerFile;
+using parlomat::test::TestEnvironment;
+
+using parlomat::test::RecordingLauncher;
 
 namespace {
 // Answers every chunk with the same translation, markup characters included.

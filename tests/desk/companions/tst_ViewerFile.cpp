@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::WriteUnicodeFile;
+using parlomat::desk::ViewerFile;
+
 // The viewer file's content rules and the UTF-16 writer behind it.
 class tst_ViewerFile : public QObject
 {

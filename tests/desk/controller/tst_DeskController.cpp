@@ -5,6 +5,9 @@
 
 using parlomat::desk::DeskController;
 using parlomat::desk::DeskEdition;
+using parlomat::desk::PageNavigation;
+using parlomat::desk::PageServerTable;
+using parlomat::desk::ProxySettings;
 
 // The desk's decisions, without a window: this test links no widget library.
 class tst_DeskController : public QObject

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::test::LoopbackHttpServer;
+
 // Runs the real Parlodesk program with --translate against a scripted service.
 class tst_CommandLineTranslation : public QObject
 {

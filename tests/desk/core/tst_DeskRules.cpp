@@ -7,6 +7,12 @@
 
 #include <QTest>
 
+using parlomat::common::DecodeText;
+using parlomat::desk::BrowserProxyImport;
+using parlomat::desk::ChunkedTranslation;
+using parlomat::desk::InterfaceLanguageForId;
+using parlomat::desk::ParsePort;
+
 class tst_DeskRules : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskEdition;
 using parlomat::desk::DeskSettings;
 

@@ -25,6 +25,7 @@
 
 using parlomat::desk::DeskWindow;
 using parlomat::desk::FindReplaceDialog;
+using parlomat::test::TestEnvironment;
 
 // The desk window's editing commands: which pane each one works on, the
 // formatting buttons, find and replace, clear, save and print.

@@ -16,7 +16,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+using parlomat::common::ExchangeFilePath;
+using parlomat::common::ExchangeFolder;
+using parlomat::common::Launcher;
 using parlomat::desk::DeskWindow;
+using parlomat::test::RecordingLauncher;
+using parlomat::test::ScriptedPrompts;
+using parlomat::test::TestEnvironment;
 
 namespace {
 

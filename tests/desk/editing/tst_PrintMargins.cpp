@@ -12,6 +12,9 @@
 #include <QTextEdit>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::HasPdfToText;
+using parlomat::test::PdfWordPosition;
+using parlomat::test::TestEnvironment;
 
 // The printed translation starts where Page Setup's margins end, measured on
 // the PDF the printer writes.

@@ -17,6 +17,9 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::PreferencesDialog;
 
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
+
 // The language lists show what the chosen engine can translate: targets the
 // source cannot reach are greyed with a tooltip yet stay selectable, Translate
 // on such a pair says so before any request, and the lists follow an engine

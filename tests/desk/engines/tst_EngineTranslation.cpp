@@ -16,6 +16,8 @@
 
 using namespace parlomat::desk;
 
+using parlomat::test::LoopbackHttpServer;
+
 namespace {
 
 // A text of numbered sentences on many lines, so that a lost or repeated

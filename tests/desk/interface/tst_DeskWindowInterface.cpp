@@ -17,7 +17,11 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskWindow;
+using parlomat::desk::InterfaceCaptions;
+using parlomat::desk::InterfaceLanguages;
+using parlomat::test::TestEnvironment;
 
 namespace {
 QProcessEnvironment systemWith(const QString& lang)

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QTest>
 
+using parlomat::desk::InterfaceCaptions;
+using parlomat::desk::InterfaceLanguages;
+
 class tst_InterfaceCaptions : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::desk::FlagImageList;
+using parlomat::desk::LanguageTable;
+
 namespace {
 const QString kInstalledFlags = QStringLiteral("/usr/share/flags/countries/16x11");
 

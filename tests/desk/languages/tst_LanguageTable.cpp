@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+using parlomat::desk::LanguageEntry;
+using parlomat::desk::LanguageTable;
+
 class tst_LanguageTable : public QObject
 {
     Q_OBJECT

@@ -10,6 +10,8 @@
 
 #include <signal.h>
 
+using parlomat::test::StopProcess;
+
 SecretServiceSession::~SecretServiceSession()
 {
     resume();

@@ -14,6 +14,7 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
+using parlomat::test::TestEnvironment;
 
 // A keyring that holds the Secret Service's bus name and never answers (the
 // daemon is stopped): the window comes up and goes away without waiting for

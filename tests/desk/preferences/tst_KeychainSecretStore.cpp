@@ -11,6 +11,7 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
+using parlomat::test::TestEnvironment;
 
 // The keyring store against a real Secret Service (gnome-keyring in a private
 // D-Bus session), and the desk window keeping its proxy password there.

@@ -21,6 +21,9 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
+using parlomat::test::TinyProxy;
 
 // A real Secret Service (gnome-keyring on a private bus) whose login
 // collection is locked, with nobody to answer the unlock prompt: the desk says

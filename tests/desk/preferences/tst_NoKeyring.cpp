@@ -13,6 +13,7 @@
 using parlomat::desk::DeskWindow;
 using parlomat::desk::KeychainSecretStore;
 using parlomat::desk::SecretStore;
+using parlomat::test::TestEnvironment;
 
 // The real keyring store where no Secret Service answers (the session bus
 // address points nowhere): it gives up, and the desk keeps the password for

@@ -21,6 +21,7 @@
 
 using parlomat::desk::DeskWindow;
 using parlomat::desk::PreferencesDialog;
+using parlomat::test::TestEnvironment;
 
 // The preferences dialog on its own and as the desk window runs it, and the
 // Server menu.

@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+using parlomat::common::IniFile;
 using parlomat::desk::DeskWindow;
 using parlomat::desk::MemorySecretStore;
 using parlomat::desk::ProxyPasswordKeeper;
+using parlomat::test::TestEnvironment;
 
 // Where the proxy password is kept: the keyring (here its in-memory stand-in),
 // never the settings file; for the run only when no keyring answers.

@@ -14,6 +14,7 @@
 using parlomat::desk::MemorySecretStore;
 using parlomat::desk::ProxyPasswordKeeper;
 using parlomat::desk::SecretStore;
+using parlomat::test::TestEnvironment;
 
 namespace {
 

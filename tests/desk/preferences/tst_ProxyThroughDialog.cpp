@@ -16,6 +16,9 @@
 
 using parlomat::desk::DeskWindow;
 using parlomat::desk::PreferencesDialog;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
+using parlomat::test::TinyProxy;
 
 // A translation after the proxy is switched on in the preferences dialog goes
 // through a real tinyproxy with the user name and password typed there.

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+using parlomat::desk::CleanResponse;
+
 class tst_CleanResponse : public QObject
 {
     Q_OBJECT

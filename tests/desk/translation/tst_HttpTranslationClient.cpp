@@ -13,8 +13,15 @@
 
 #include <memory>
 
+using parlomat::test::LoopbackHttpServer;
+
 using Request = LoopbackHttpServer::Request;
 using Response = LoopbackHttpServer::Response;
+
+using parlomat::desk::HttpTranslationClient;
+using parlomat::desk::ProxySettings;
+using parlomat::desk::TranslationEndpoint;
+using parlomat::desk::TranslationForm;
 
 class tst_HttpTranslationClient : public QObject
 {

@@ -6,6 +6,11 @@
 
 #include <QTest>
 
+using parlomat::desk::HttpTranslationClient;
+using parlomat::desk::ProxySettings;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TinyProxy;
+
 // The client through a real tinyproxy with basic authentication.
 class tst_HttpTranslationClientProxy : public QObject
 {

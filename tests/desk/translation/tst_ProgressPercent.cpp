@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using parlomat::desk::ProgressPercent;
+
 class tst_ProgressPercent : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using parlomat::desk::NoProxyNames;
+
 class tst_ProxyBypass : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,10 @@
 
 #include <QTest>
 
+using parlomat::desk::IsChunkBreakCharacter;
+using parlomat::desk::ReplaceText;
+using parlomat::desk::SplitIntoChunks;
+
 class tst_SplitIntoChunks : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::ServicesConfig;
+using parlomat::desk::TranslationForm;
+using parlomat::test::LoopbackHttpServer;
+
 class tst_TranslationForm : public QObject
 {
     Q_OBJECT

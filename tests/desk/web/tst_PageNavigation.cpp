@@ -4,6 +4,10 @@
 
 #include <QTest>
 
+namespace web = parlomat::desk::web;
+using parlomat::desk::PageNavigation;
+using parlomat::desk::PageServerTable;
+
 class tst_PageNavigation : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace web = parlomat::desk::web;
+using parlomat::common::ServicesConfig;
+using parlomat::desk::PageServerTable;
+
 using Button = PageServerTable::ObserverButton;
 
 namespace {

@@ -25,6 +25,10 @@
 #include <unistd.h>
 
 using parlomat::desk::DeskWindow;
+using parlomat::desk::LanguageTable;
+using parlomat::desk::PageServerTable;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
 
 namespace {
 

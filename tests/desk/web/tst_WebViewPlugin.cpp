@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::TestEnvironment;
 
 namespace {
 // The lines of the process's memory map that name the browser engine.

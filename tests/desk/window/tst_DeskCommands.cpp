@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::ScriptedPrompts;
+using parlomat::test::TestEnvironment;
 
 namespace {
 // Counts how often a widget is shown.

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::TestEnvironment;
 
 // Keys pressed in the desk window as a user presses them, and the Clear
 // command that a user must be able to take back.

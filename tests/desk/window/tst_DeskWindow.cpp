@@ -14,7 +14,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+using parlomat::common::IniFile;
+using parlomat::common::SystemSettings;
 using parlomat::desk::DeskWindow;
+using parlomat::test::TestEnvironment;
 
 namespace {
 QProcessEnvironment systemWith(const QString& lang, const QString& proxy = {})

@@ -17,6 +17,9 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::TestEnvironment;
+using parlomat::ui::PrintDocument;
+
 namespace {
 const QString kText = QStringLiteral("Bon voyage \U0001F600 \u2708\uFE0F \U0001F1EB\U0001F1F7 fin");
 const QString kEmoji = QStringLiteral("\U0001F600");

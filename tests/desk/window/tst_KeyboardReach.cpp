@@ -12,6 +12,7 @@
 #include <algorithm>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::TestEnvironment;
 
 namespace {
 const QStringList kTabOrder{

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::TestEnvironment;
 
 // A long text goes through the real local service in several chunks; the
 // answers must read as one translation of the whole, paragraph for paragraph.

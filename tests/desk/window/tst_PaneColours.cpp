@@ -9,6 +9,8 @@
 
 using parlomat::desk::DeskWindow;
 
+using parlomat::test::TestEnvironment;
+
 namespace {
 
 QPalette darkTheme()

@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using parlomat::common::Environment;
 using parlomat::desk::DeskWindow;
+using parlomat::test::RecordingLauncher;
+using parlomat::test::ScriptedPrompts;
+using parlomat::ui::SystemEnvironment;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 
 using parlomat::desk::DeskWindow;
+using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TestEnvironment;
 
 // The translate command of the desk window against a scripted service on loopback,
 // through the real HTTP client.
