@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DesktopIdentity.h"
+#include "common/GetSpecialFolder.h"
 #include "common/Launcher.h"
 #include "common/ProgramCommandLine.h"
 #include "common/ui/SystemEnvironment.h"
 #include "desk/core/CommandLineTranslation.h"
 #include "desk/core/DeskEdition.h"
+#include "desk/engines/CommandLinePairs.h"
 #include "desk/window/DeskWindow.h"
 
 #include <QApplication>
@@ -26,7 +28,13 @@ int main(int argc, char* argv[])
                                         QStringLiteral("language"));
     const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Target language of --translate."),
                                       QStringLiteral("language"));
-    parser.addOptions({translateOption, fromOption, toOption});
+    const QCommandLineOption progressOption(
+        QStringLiteral("progress"),
+        QStringLiteral("Show the progress of --translate on standard error even when it is not a terminal."));
+    const QCommandLineOption listPairsOption(
+        QStringLiteral("list-pairs"),
+        QStringLiteral("List the directions the configured engine translates, one per line."));
+    parser.addOptions({translateOption, fromOption, toOption, progressOption, listPairsOption});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A document to open in the source pane."),
                                  QStringLiteral("[FILE]"));
@@ -34,6 +42,13 @@ int main(int argc, char* argv[])
         return *code;
 
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(listPairsOption)) {
+        QCoreApplication app(argc, argv);
+        SystemLauncher launcher;
+        return parlomat::desk::CommandLinePairs::run(
+            QCoreApplication::applicationDirPath(),
+            ConfigFolder() + u'/' + parlomat::desk::DeskEdition::desk().settingsFileName, launcher);
+    }
     if (parser.isSet(translateOption)) {
         // The translation reads its own arguments, exactly as typed.
         QStringList arguments;
@@ -44,9 +59,10 @@ int main(int argc, char* argv[])
         SystemLauncher launcher;
         return CommandLineTranslation::run(arguments, QCoreApplication::applicationDirPath(), launcher);
     }
-    if (parser.isSet(fromOption) || parser.isSet(toOption) || files.size() > 1) {
+    if (parser.isSet(fromOption) || parser.isSet(toOption) || parser.isSet(progressOption) ||
+        files.size() > 1) {
         std::fputs(files.size() > 1 ? "Parlodesk: only one FILE can be opened.\n"
-                                    : "Parlodesk: --from and --to go with --translate.\n",
+                                    : "Parlodesk: --from, --to and --progress go with --translate.\n",
                    stderr);
         std::fputs("Try 'Parlodesk --help' for more information.\n", stderr);
         return 2;

@@ -15,6 +15,7 @@ packages=(
   # run time
   famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins ca-certificates
   qt6-translations-l10n  # desk: Qt's own catalogues, so stock dialog buttons follow the interface language
+  fonts-noto-color-emoji  # desk: emoji in the panes and on printed pages
   # offline translation engine and its default pairs
   apertium transfuse apertium-eng-spa apertium-fr-es apertium-es-pt apertium-es-it apertium-eng-cat
   # every further pair Debian ships that touches a language of the desk's lists

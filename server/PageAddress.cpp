@@ -177,6 +177,15 @@ void PageAddress::setPage(const QByteArray& raw)
         m_error = QStringLiteral("no page address given");
         return;
     }
+    // Desks of earlier releases put "http://" before every address, one that
+    // named its scheme as well ("http://https://host/"). Taken as it is, that
+    // is a host "https" with an empty port, fetched in vain, and shown back in
+    // the error page without its colon ("http://https//host/"). The address
+    // inside is the page.
+    static const QRegularExpression doubled(QStringLiteral("^http://[A-Za-z][A-Za-z0-9+.-]*://"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (doubled.match(QString::fromLatin1(page)).hasMatch())
+        page.remove(0, 7);
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
     if (!scheme.match(QString::fromLatin1(page)).hasMatch())
         page.prepend("http://"); // the observer sends addresses as the browser shows them

@@ -30,29 +30,6 @@ int bridgeRank(const QString& language)
 
 } // namespace
 
-ApertiumLanguage deskLanguagesOf(const QString& apertiumCode, const QString& variant)
-{
-    const QString code = apertiumCode.toLower();
-    const QString v = variant.startsWith(QLatin1Char('_')) ? variant.mid(1) : variant;
-    if (code == QLatin1String("hbs")) {
-        // Serbo-Croatian: the variant says which standard is written.
-        if (v.isEmpty())
-            return {{QStringLiteral("hr"), QStringLiteral("sr")}, 1};
-        if (v.compare(QLatin1String("HR"), Qt::CaseInsensitive) == 0)
-            return {{QStringLiteral("hr")}, 0};
-        if (v.compare(QLatin1String("SR"), Qt::CaseInsensitive) == 0)
-            return {{QStringLiteral("sr")}, 0};
-        return {}; // Bosnian is not in the lists
-    }
-    // A language the lists do not have keeps its own code: the service still
-    // offers it to clients that know it.
-    const QString desk = LanguageCodes::fromApertium(code);
-    // Norwegian without more is Bokmal, by far the most written standard;
-    // Nynorsk serves it when nothing else does.
-    const bool minorStandard = code == QLatin1String("nno");
-    return {{desk}, v.isEmpty() && !minorStandard ? 1 : 2};
-}
-
 void PairGraph::addMode(const QString& modeName)
 {
     // "eng-spa", "fr-es", "eng-hbs_HR", "spa-cat_valencia_uni"; names with a

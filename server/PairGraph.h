@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/ApertiumLanguageCodes.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -50,16 +52,9 @@ private:
     QHash<QString, QStringList> m_targets; // src -> direct targets
 };
 
-// The desk codes an Apertium language code and mode variant serve, with the
-// rank of that reading (0: the variant names the language itself, 1: plain,
-// 2: another variant of the same language). A language the desk's lists do
-// not have keeps its own code; Bosnian, which no list names and which shares
-// hbs with them, is left out. Exposed for its table test.
-struct ApertiumLanguage
-{
-    QStringList deskCodes;
-    int rank = 1;
-};
-ApertiumLanguage deskLanguagesOf(const QString& apertiumCode, const QString& variant);
+// The list codes an Apertium language code and mode variant serve (the
+// mapping itself is shared with the desk's APy engine).
+using ApertiumLanguage = ApertiumLanguageCodes::Reading;
+using ApertiumLanguageCodes::deskLanguagesOf;
 
 } // namespace parlomat::server

@@ -12,6 +12,9 @@ class QTextDocument;
 // paintable rectangle with no margin of its own: the text starts where the
 // page layout's margins end.
 //
+// Emoji drawn from a colour font (pictures, which the PDF writer cannot embed
+// as it embeds outlines) are printed as the pictures the view shows.
+//
 // The document is copied, so the caller's (and its view's) layout is left as
 // it was. Returns false when the printer could not be opened.
 bool PrintDocument(const QTextDocument& document, QPrinter* printer);

@@ -55,6 +55,8 @@ DeskController::TranslateStep DeskController::translateStep(bool sourceModified)
         return TranslateStep::NothingToTranslate;
     if (m_settings.sourceLanguage == m_settings.targetLanguage)
         return TranslateStep::SameLanguages;
+    if (m_directionsKnown && !m_directions.contains(m_sourceCode.toLower(), m_targetCode.toLower()))
+        return TranslateStep::UnreachablePair;
     return TranslateStep::Translate;
 }
 
@@ -67,6 +69,43 @@ ProxySettings DeskController::proxy() const
     proxy.userName = m_settings.proxyUserName;
     proxy.password = m_settings.proxyPassword;
     return proxy;
+}
+
+EngineChoice DeskController::engine(const QUrl& localEndpoint) const
+{
+    return EngineChoice::fromSettings(m_settings, localEndpoint);
+}
+
+void DeskController::setDirections(const EngineDirections& directions, const QString& engineName)
+{
+    m_directions = directions;
+    m_directionsKnown = true;
+    m_engineName = engineName;
+}
+
+void DeskController::forgetDirections()
+{
+    m_directions = EngineDirections();
+    m_directionsKnown = false;
+    m_engineName.clear();
+}
+
+bool DeskController::canReach(int targetIndex) const
+{
+    if (!m_directionsKnown || !LanguageTable::isValidPosition(targetIndex))
+        return true;
+    return m_directions.contains(m_sourceCode.toLower(), LanguageTable::code(targetIndex).toLower());
+}
+
+QString DeskController::unreachableTip() const
+{
+    return QStringLiteral("not available from %1 with this engine").arg(m_settings.sourceLanguage);
+}
+
+QString DeskController::unreachableMessage() const
+{
+    return QStringLiteral("Translation from %1 to %2 is not available with %3.")
+        .arg(m_settings.sourceLanguage, m_settings.targetLanguage, m_engineName);
 }
 
 int DeskController::requestTimeOutMs(int configuredDefault) const

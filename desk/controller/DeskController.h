@@ -3,6 +3,8 @@
 
 #include "desk/core/DeskEdition.h"
 #include "desk/core/DeskSettings.h"
+#include "desk/engines/EngineChoice.h"
+#include "desk/engines/EngineDirections.h"
 #include "desk/translation/TranslationEndpoint.h"
 #include "desk/web/PageNavigation.h"
 #include "desk/web/PageServerTable.h"
@@ -50,12 +52,29 @@ public:
         Ignore,
         NothingToTranslate,
         SameLanguages,
+        // The engine's list of directions does not have the pair.
+        UnreachablePair,
         Translate
     };
     TranslateStep translateStep(bool sourceModified) const;
     void setTranslating(bool on) { m_translating = on; }
     bool isTranslating() const { return m_translating; }
     ProxySettings proxy() const;
+
+    // ---- The engine and the directions it offers ----
+    // The engine the settings choose, with the own service at localEndpoint.
+    EngineChoice engine(const QUrl& localEndpoint) const;
+    // What the engine answered it offers; until then (and when it could not be
+    // asked) every pair counts as reachable and the engine itself has the last word.
+    void setDirections(const EngineDirections& directions, const QString& engineName);
+    void forgetDirections();
+    bool directionsKnown() const { return m_directionsKnown; }
+    // Whether the target list's entry can be reached from the chosen source.
+    bool canReach(int targetIndex) const;
+    // The tooltip of a target that cannot: "not available from French with this engine".
+    QString unreachableTip() const;
+    // What Translate says on such a pair, naming the pair and the engine.
+    QString unreachableMessage() const;
     // The TimeOut setting, or configuredDefault when it is not positive.
     int requestTimeOutMs(int configuredDefault) const;
 
@@ -100,6 +119,9 @@ private:
     QString m_sourceCode;
     QString m_targetCode;
     bool m_translating = false;
+    EngineDirections m_directions;
+    bool m_directionsKnown = false;
+    QString m_engineName;
     WebViewState m_web;
     PageServerTable m_servers{QStringList()};
 };

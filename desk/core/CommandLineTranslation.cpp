@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <unistd.h>
+
 namespace {
 
 void say(FILE* stream, const QString& text)
@@ -24,9 +26,11 @@ void say(FILE* stream, const QString& text)
 
 QString usage()
 {
-    return QStringLiteral("usage: Parlodesk --translate [FILE] --from LANGUAGE --to LANGUAGE\n"
-                          "LANGUAGE is a name of the language lists (English, French, Chinese(T), ...).\n"
-                          "Without FILE the text is read from standard input.\n");
+    return QStringLiteral("usage: Parlodesk --translate [FILE] --from LANGUAGE --to LANGUAGE [--progress]\n"
+                          "LANGUAGE is a name of the language lists (English, French, Chinese(T), ...)\n"
+                          "or a language code (en, fr, zh-TW, ...).\n"
+                          "Without FILE the text is read from standard input. Progress goes to standard\n"
+                          "error when it is a terminal, or always with --progress.\n");
 }
 
 } // namespace
@@ -40,11 +44,18 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
                                 FILE* in, FILE* out, FILE* err)
 {
     QString file, from, to;
+    // Progress is for a person watching; a script reading standard error
+    // gets only what went wrong.
+    bool progress = ::isatty(::fileno(err)) == 1;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--translate"))
             continue;
-        if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && i + 1 < arguments.size()) {
+        if (a == QLatin1String("--progress")) {
+            progress = true;
+        } else if (a.startsWith(QLatin1String("--from=")) || a.startsWith(QLatin1String("--to="))) {
+            (a.startsWith(QLatin1String("--from=")) ? from : to) = a.section(u'=', 1);
+        } else if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && i + 1 < arguments.size()) {
             (a == QLatin1String("--from") ? from : to) = arguments[++i];
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             say(out, usage());
@@ -60,8 +71,8 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         say(err, QStringLiteral("Parlodesk: --from and --to are both needed\n") + usage());
         return 2;
     }
-    const int source = LanguageTable::indexOfName(from);
-    const int target = LanguageTable::indexOfName(to);
+    const int source = LanguageTable::indexOfNameOrCode(from);
+    const int target = LanguageTable::indexOfNameOrCode(to);
     for (const auto& [given, index] : {qMakePair(from, source), qMakePair(to, target)})
         if (index < 0) {
             say(err, QStringLiteral("Parlodesk: \"%1\" is not a language of the lists\n").arg(given));
@@ -105,7 +116,12 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     hooks.codes = [&] { return qMakePair(LanguageTable::code(source), LanguageTable::code(target)); };
     hooks.languageNames = [&] { return qMakePair(LanguageTable::name(source), LanguageTable::name(target)); };
     hooks.proxy = [] { return ProxySettings{}; };
-    hooks.status = [err](const QString& status) { say(err, status + u'\n'); };
+    QString lastStatus;
+    hooks.status = [err, progress, &lastStatus](const QString& status) {
+        if (progress && status != lastStatus)
+            say(err, status + u'\n');
+        lastStatus = status;
+    };
     // Each answer's line break waits until the next answer shows whether it
     // continues the same line.
     bool lineOpen = false;
@@ -130,6 +146,7 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
                      .arg(outcome.errorText));
         return 1;
     }
-    say(err, QStringLiteral("Done.\n"));
+    if (progress)
+        say(err, QStringLiteral("Done.\n"));
     return 0;
 }

@@ -10,6 +10,7 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kSettings = QStringLiteral("Settings");
 const QString kInterface = QStringLiteral("Interface");
+const QString kEngine = QStringLiteral("Engine");
 } // namespace
 
 DeskSettings DeskSettings::defaults(const DeskEdition& edition)
@@ -37,6 +38,10 @@ DeskSettings DeskSettings::load(const IniFile& ini, const DeskEdition& edition, 
         s.proxyUserName = ini.readString(kOptions, QStringLiteral("Proxy UserName"));
         s.proxyPassword = ini.readString(kOptions, QStringLiteral("Proxy Password"));
     }
+    s.engine = ini.readString(kEngine, QStringLiteral("Engine"), s.engine);
+    s.apyAddress = ini.readString(kEngine, QStringLiteral("APy Address"), s.apyAddress);
+    s.libreTranslateAddress =
+        ini.readString(kEngine, QStringLiteral("LibreTranslate Address"), s.libreTranslateAddress);
     // "Server" is kept for older versions; the server menu always starts on its first item.
     s.interfaceLanguage = ini.readString(kInterface, QStringLiteral("Language"), systemLanguage);
     if (s.loadSettings) {
@@ -76,6 +81,9 @@ void DeskSettings::save(IniFile& ini, const DeskEdition& edition) const
         ini.writeString(kOptions, QStringLiteral("Proxy UserName"), proxyUserName);
         ini.writeString(kOptions, QStringLiteral("Proxy Password"), proxyPassword);
     }
+    ini.writeString(kEngine, QStringLiteral("Engine"), engine);
+    ini.writeString(kEngine, QStringLiteral("APy Address"), apyAddress);
+    ini.writeString(kEngine, QStringLiteral("LibreTranslate Address"), libreTranslateAddress);
     if (edition.serverInSettings)
         ini.writeInteger(kOptions, QStringLiteral("Server"), serverChoice);
 }

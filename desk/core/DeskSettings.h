@@ -38,6 +38,13 @@ struct DeskSettings
     QString proxyUserName;
     QString proxyPassword;
     int serverChoice = 1;
+    // [Engine]: which engine translates text ("Own", "APy", "LibreTranslate")
+    // and where the other two are. The LibreTranslate API key lives in the
+    // keyring like the proxy password, never in the file.
+    QString engine = QStringLiteral("Own");
+    QString apyAddress = QStringLiteral("http://127.0.0.1:2737");
+    QString libreTranslateAddress = QStringLiteral("http://127.0.0.1:5000");
+    QString libreTranslateApiKey;
 
     // The first-start values of the edition.
     static DeskSettings defaults(const DeskEdition& edition);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/languages/LanguageTable.h"
 
+#include <QHash>
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,38 @@ int LanguageTable::indexOfName(const QString& name)
         return -1;
     for (const LanguageEntry& e : kTable) {
         if (QLatin1StringView(e.name).compare(name, Qt::CaseInsensitive) == 0)
+            return e.position;
+    }
+    return -1;
+}
+
+int LanguageTable::indexOfNameOrCode(const QString& text)
+{
+    const int byName = indexOfName(text);
+    if (byName >= 0 || text.isEmpty())
+        return byName;
+    QString code = text.toUpper();
+    code.replace(u'_', u'-');
+    // Chinese is told apart by its script or region; every other language by
+    // its language part alone.
+    static const QHash<QString, QString> chinese{{QStringLiteral("ZH-TW"), QStringLiteral("ZH-TW")},
+                                                 {QStringLiteral("ZH-HK"), QStringLiteral("ZH-TW")},
+                                                 {QStringLiteral("ZH-HANT"), QStringLiteral("ZH-TW")},
+                                                 {QStringLiteral("ZH-CN"), QStringLiteral("ZH")},
+                                                 {QStringLiteral("ZH-SG"), QStringLiteral("ZH")},
+                                                 {QStringLiteral("ZH-HANS"), QStringLiteral("ZH")}};
+    if (const auto found = chinese.constFind(code); found != chinese.cend())
+        code = *found;
+    else
+        code = code.section(u'-', 0, 0);
+    // Today's codes for the few the table keeps in an older form.
+    static const QHash<QString, QString> older{{QStringLiteral("HE"), QStringLiteral("IW")},
+                                               {QStringLiteral("NB"), QStringLiteral("NO")},
+                                               {QStringLiteral("NN"), QStringLiteral("NO")},
+                                               {QStringLiteral("FIL"), QStringLiteral("TL")}};
+    code = older.value(code, code);
+    for (const LanguageEntry& e : kTable) {
+        if (QLatin1StringView(e.code) == code)
             return e.position;
     }
     return -1;

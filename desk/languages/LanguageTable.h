@@ -41,4 +41,8 @@ public:
     static int indexOfName(const QString& name);
     // The same, with fallback in place of -1: restores a stored choice.
     static int indexOfNameOr(const QString& name, int fallback);
+    // For people typing on a command line: a list name, else an ISO 639 code
+    // or locale name ("fr", "zh-TW", "zh_Hant", "pt_BR", "he", "nb"), letter
+    // case ignored; -1 when neither fits.
+    static int indexOfNameOrCode(const QString& text);
 };

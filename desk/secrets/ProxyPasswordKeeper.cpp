@@ -7,7 +7,6 @@
 namespace parlomat::desk {
 
 namespace {
-const QString kKey = QString::fromLatin1(ProxyPasswordKeeper::Key);
 
 ProxyPasswordKeeper::Keyring stateAfter(SecretStore::Result result)
 {
@@ -24,8 +23,8 @@ ProxyPasswordKeeper::Keyring stateAfter(SecretStore::Result result)
 }
 } // namespace
 
-ProxyPasswordKeeper::ProxyPasswordKeeper(SecretStore& keyring, SecretStore& runMemory)
-    : m_keyring(keyring), m_runMemory(runMemory)
+ProxyPasswordKeeper::ProxyPasswordKeeper(SecretStore& keyring, SecretStore& runMemory, const QString& key)
+    : m_keyring(keyring), m_runMemory(runMemory), m_key(key.isEmpty() ? QString::fromLatin1(Key) : key)
 {
 }
 
@@ -47,7 +46,7 @@ QString ProxyPasswordKeeper::take(SecretStore::Result result, const QString& tex
     // The run's memory holds a password only when the keyring did not take it
     // earlier in this run, so it is newer than anything the keyring holds.
     QString inMemory;
-    if (m_runMemory.read(kKey, &inMemory) == SecretStore::Result::Ok)
+    if (m_runMemory.read(m_key, &inMemory) == SecretStore::Result::Ok)
         password = inMemory;
     m_loadedFromKeyring = result == SecretStore::Result::Ok && password == text;
     m_loaded = password;
@@ -57,7 +56,7 @@ QString ProxyPasswordKeeper::take(SecretStore::Result result, const QString& tex
 QString ProxyPasswordKeeper::load(const QString& fromSettingsFile)
 {
     QString password;
-    const SecretStore::Result result = m_keyring.read(kKey, &password);
+    const SecretStore::Result result = m_keyring.read(m_key, &password);
     return take(result, password, fromSettingsFile);
 }
 
@@ -66,10 +65,10 @@ QString ProxyPasswordKeeper::loadLater(const QString& fromSettingsFile,
 {
     m_state = Keyring::Asking;
     QString known = fromSettingsFile;
-    m_runMemory.read(kKey, &known);
+    m_runMemory.read(m_key, &known);
     std::weak_ptr<int> alive = m_alive;
     m_keyring.readLater(
-        kKey, [this, alive, fromSettingsFile, loaded](SecretStore::Result result, const QString& text) {
+        m_key, [this, alive, fromSettingsFile, loaded](SecretStore::Result result, const QString& text) {
             // What the user typed meanwhile wins over what the keyring held.
             if (alive.expired() || m_offered)
                 return;
@@ -92,21 +91,21 @@ void ProxyPasswordKeeper::took(SecretStore::Result result, const QString& passwo
     if (result == SecretStore::Result::Ok) {
         m_state = Keyring::Kept;
         QString inMemory;
-        if (m_runMemory.read(kKey, &inMemory) == SecretStore::Result::Ok && inMemory == password)
-            m_runMemory.write(kKey, QString());
+        if (m_runMemory.read(m_key, &inMemory) == SecretStore::Result::Ok && inMemory == password)
+            m_runMemory.write(m_key, QString());
         m_loadedFromKeyring = true;
         m_loaded = password;
         return;
     }
     m_state = stateAfter(result) == Keyring::Locked ? Keyring::Locked : Keyring::Absent;
-    m_runMemory.write(kKey, password);
+    m_runMemory.write(m_key, password);
 }
 
 bool ProxyPasswordKeeper::save(const QString& password)
 {
     if (nothingNew(password))
         return true;
-    const SecretStore::Result result = m_keyring.write(kKey, password);
+    const SecretStore::Result result = m_keyring.write(m_key, password);
     took(result, password);
     return result == SecretStore::Result::Ok;
 }
@@ -117,12 +116,13 @@ void ProxyPasswordKeeper::offer(const QString& password)
         return;
     m_offered = true;
     // For the run first: the keyring may take long, or refuse.
-    m_runMemory.write(kKey, password);
+    m_runMemory.write(m_key, password);
     std::weak_ptr<int> alive = m_alive;
-    m_keyring.writeLater(kKey, password, [this, alive, password](SecretStore::Result result, const QString&) {
-        if (!alive.expired())
-            took(result, password);
-    });
+    m_keyring.writeLater(m_key, password,
+                         [this, alive, password](SecretStore::Result result, const QString&) {
+                             if (!alive.expired())
+                                 took(result, password);
+                         });
 }
 
 bool ProxyPasswordKeeper::saveAtClose(const QString& password, int waitMs)
@@ -130,7 +130,7 @@ bool ProxyPasswordKeeper::saveAtClose(const QString& password, int waitMs)
     if (nothingNew(password))
         return true;
     if (m_state != Keyring::Kept) {
-        m_runMemory.write(kKey, password);
+        m_runMemory.write(m_key, password);
         return false;
     }
     struct Outcome
@@ -140,7 +140,7 @@ bool ProxyPasswordKeeper::saveAtClose(const QString& password, int waitMs)
         QEventLoop* loop = nullptr;
     };
     auto outcome = std::make_shared<Outcome>();
-    m_keyring.writeLater(kKey, password, [outcome](SecretStore::Result result, const QString&) {
+    m_keyring.writeLater(m_key, password, [outcome](SecretStore::Result result, const QString&) {
         outcome->done = true;
         outcome->result = result;
         if (outcome->loop)
@@ -155,7 +155,7 @@ bool ProxyPasswordKeeper::saveAtClose(const QString& password, int waitMs)
     }
     if (!outcome->done) {
         // Too slow for a close: the write may still land, but only the run is sure to have it.
-        m_runMemory.write(kKey, password);
+        m_runMemory.write(m_key, password);
         return false;
     }
     took(outcome->result, password);

@@ -18,6 +18,7 @@ class ProxyPasswordKeeper
 public:
     static constexpr const char* Service = "Parlomat";
     static constexpr const char* Key = "Proxy Password";
+    static constexpr const char* ApiKeyKey = "LibreTranslate API Key";
 
     enum class Keyring
     {
@@ -27,7 +28,9 @@ public:
         Absent, // no keyring answered, or it refused
     };
 
-    ProxyPasswordKeeper(SecretStore& keyring, SecretStore& runMemory);
+    // key: the keyring entry; the same keeping serves other secrets of the
+    // desk (the LibreTranslate API key) under their own entries.
+    ProxyPasswordKeeper(SecretStore& keyring, SecretStore& runMemory, const QString& key = QString());
 
     // The password at start. fromSettingsFile: what the settings file holds
     // under the password key (empty in files this program wrote).
@@ -58,6 +61,7 @@ private:
 
     SecretStore& m_keyring;
     SecretStore& m_runMemory;
+    QString m_key;
     Keyring m_state = Keyring::Kept;
     bool m_loadedFromKeyring = false;
     bool m_offered = false;

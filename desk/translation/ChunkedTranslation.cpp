@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/translation/ChunkedTranslation.h"
 
-#include "desk/translation/CleanResponse.h"
+#include "desk/translation/FormChunkTranslator.h"
 #include "desk/translation/ProgressPercent.h"
 #include "desk/translation/SplitIntoChunks.h"
 
@@ -9,9 +9,17 @@
 
 ChunkedTranslation::ChunkedTranslation(TranslationEndpoint& endpoint, const TranslationForm& form,
                                        Hooks hooks)
-    : m_endpoint(endpoint), m_form(form), m_hooks(std::move(hooks))
+    : m_own(std::make_unique<FormChunkTranslator>(endpoint, form)), m_translator(*m_own),
+      m_hooks(std::move(hooks))
 {
 }
+
+ChunkedTranslation::ChunkedTranslation(ChunkTranslator& translator, Hooks hooks)
+    : m_translator(translator), m_hooks(std::move(hooks))
+{
+}
+
+ChunkedTranslation::~ChunkedTranslation() = default;
 
 QString ChunkedTranslation::BuildSourceText(const QStringList& lines)
 {
@@ -70,16 +78,12 @@ bool isBlank(QChar c)
 ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
 {
     Outcome outcome;
-    const QStringList chunks = SplitIntoChunks(sourceText, MaxChunkLength, [this](int percent) {
+    QStringList chunks = SplitIntoChunks(sourceText, MaxChunkLength, [this](int percent) {
         m_hooks.status(QStringLiteral("Preparing translation [") + QString::number(percent) +
                        QStringLiteral("%]..."));
         m_hooks.pump();
     });
     outcome.chunkCount = int(chunks.size());
-    // The next chunk's text is encoded while this one's answer is awaited; its
-    // codes are still read when its turn comes.
-    QByteArray encodedNext;
-    int encodedNextIndex = -1;
     bool previousEndsBlank = false;
     for (int k = 0; k < chunks.size(); ++k) {
         const int percent = ProgressPercent(k, chunks.size());
@@ -89,23 +93,28 @@ ChunkedTranslation::Outcome ChunkedTranslation::run(const QString& sourceText)
         m_hooks.pump();
 
         const auto codes = m_hooks.codes();
-        const QByteArray encoded =
-            encodedNextIndex == k ? std::exchange(encodedNext, {}) : TranslationForm::encode(chunks[k]);
-        const QByteArray body = m_form.bodyOfEncoded(encoded, codes.first.toLower(), codes.second.toLower());
-        m_endpoint.setProxy(m_hooks.proxy());
-        if (k + 1 < chunks.size())
-            m_endpoint.setWhileWaiting([&, next = k + 1] {
-                encodedNext = TranslationForm::encode(chunks[next]);
-                encodedNextIndex = next;
-            });
-        const TranslationEndpoint::Result result = m_endpoint.translate(body);
-        m_endpoint.setWhileWaiting({});
-        if (!result.ok) {
+        m_translator.setProxy(m_hooks.proxy());
+        const ChunkTranslator::Answer result =
+            m_translator.translateChunk(chunks[k], k + 1 < chunks.size() ? chunks[k + 1] : QString(),
+                                        codes.first.toLower(), codes.second.toLower());
+        if (result.status == ChunkTranslator::Answer::Status::TooLong &&
+            chunks[k].size() >= 2 * MinChunkLength) {
+            // The halves join to the same text, so the line logic below
+            // treats them as any other neighbouring chunks.
+            const QStringList parts = SplitIntoChunks(chunks[k], int((chunks[k].size() + 1) / 2));
+            chunks.removeAt(k);
+            for (qsizetype i = parts.size(); i-- > 0;)
+                chunks.insert(k, parts[i]);
+            outcome.chunkCount = int(chunks.size());
+            --k;
+            continue;
+        }
+        if (result.status != ChunkTranslator::Answer::Status::Translated) {
             outcome.errorText = result.errorText;
             return outcome;
         }
         ++outcome.chunksSent;
-        QString answer = CleanResponse(DecodeAnswer(result.body));
+        QString answer = result.text;
         const bool continuesLine = k > 0 && !endsLine(chunks[k - 1]);
         // A service trims the blanks around its answer; where the cut fell at a
         // blank the two words must not run together.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desk/translation/ChunkTranslator.h"
 #include "desk/translation/TranslationEndpoint.h"
 #include "desk/translation/TranslationForm.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // One translate command: the text is cut into chunks, each chunk is posted with
 // the language codes as they stand at that moment, and each cleaned answer is
@@ -18,10 +20,15 @@
 // line, so the answers together read as one translation of the whole text. The desk
 // window and the command-line translation both run it; they differ only in the
 // hooks (panes and status bar, or standard output and standard error).
+// A chunk the engine refuses as too long is cut in two and each half sent in
+// its turn, down to MinChunkLength; nothing is ever dropped silently.
 class ChunkedTranslation
 {
 public:
     static constexpr int MaxChunkLength = 6000;
+    // A chunk refused as too long is not cut below this: the engine's limit
+    // is then not about length, and the refusal is reported.
+    static constexpr int MinChunkLength = 100;
 
     struct Hooks
     {
@@ -43,8 +50,11 @@ public:
         int chunkCount = 0;
     };
 
-    // form builds each chunk's body, with the codes in lower case.
+    // The suite's own service: form builds each chunk's body, with the codes in lower case.
     ChunkedTranslation(TranslationEndpoint& endpoint, const TranslationForm& form, Hooks hooks);
+    // Any engine; the codes are handed to it in lower case.
+    ChunkedTranslation(ChunkTranslator& translator, Hooks hooks);
+    ~ChunkedTranslation();
 
     Outcome run(const QString& sourceText);
 
@@ -57,7 +67,7 @@ public:
     static QString FailedText(const QString& from, const QString& to);
 
 private:
-    TranslationEndpoint& m_endpoint;
-    TranslationForm m_form;
+    std::unique_ptr<ChunkTranslator> m_own;
+    ChunkTranslator& m_translator;
     Hooks m_hooks;
 };

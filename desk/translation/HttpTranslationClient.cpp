@@ -39,23 +39,25 @@ void HttpTranslationClient::setProxy(const ProxySettings& proxy)
     m_proxy = proxy;
 }
 
+QString HttpTranslationClient::refusal() const
+{
+    if (m_busy)
+        return QStringLiteral("A translation request is already running");
+    if (m_proxy.specified) {
+        if (m_proxy.address.trimmed().isEmpty())
+            return QStringLiteral("No proxy address is set");
+        if (m_proxy.port < 1 || m_proxy.port > 65535)
+            return QStringLiteral("Proxy port %1 is out of range").arg(m_proxy.port);
+    }
+    return QString();
+}
+
 TranslationEndpoint::Result HttpTranslationClient::translate(const QByteArray& formBody)
 {
     Result result;
-    if (m_busy) {
-        result.errorText = QStringLiteral("A translation request is already running");
+    result.errorText = refusal();
+    if (!result.errorText.isEmpty())
         return result;
-    }
-    if (m_proxy.specified) {
-        if (m_proxy.address.trimmed().isEmpty()) {
-            result.errorText = QStringLiteral("No proxy address is set");
-            return result;
-        }
-        if (m_proxy.port < 1 || m_proxy.port > 65535) {
-            result.errorText = QStringLiteral("Proxy port %1 is out of range").arg(m_proxy.port);
-            return result;
-        }
-    }
     m_busy = true;
     const auto done = qScopeGuard([this] { m_busy = false; });
 
@@ -65,6 +67,25 @@ TranslationEndpoint::Result HttpTranslationClient::translate(const QByteArray& f
     result.ok = answer.ok;
     result.body = answer.ok ? answer.body : QByteArray();
     result.errorText = answer.errorText;
+    result.status = answer.status;
+    return result;
+}
+
+TranslationEndpoint::Result HttpTranslationClient::request(const QByteArray& verb, const QUrl& url,
+                                                           const QByteArray& body,
+                                                           const QByteArray& contentType)
+{
+    Result result;
+    result.errorText = refusal();
+    if (!result.errorText.isEmpty())
+        return result;
+    m_busy = true;
+    const auto done = qScopeGuard([this] { m_busy = false; });
+    const Answer answer = send(verb, url, body, contentType);
+    result.ok = answer.ok;
+    result.body = answer.ok ? answer.body : answer.errorBody;
+    result.errorText = answer.errorText;
+    result.status = answer.status;
     return result;
 }
 
@@ -75,7 +96,8 @@ bool HttpTranslationClient::isWebAddress(const QUrl& url)
 }
 
 QByteArray HttpTranslationClient::requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                                              const HttpClientConnection::Route& route) const
+                                              const HttpClientConnection::Route& route,
+                                              const QByteArray& contentType) const
 {
     // Inside a tunnel the request goes to the server itself.
     const bool toProxy = route.viaProxy() && !route.tls;
@@ -110,15 +132,18 @@ QByteArray HttpTranslationClient::requestText(const QByteArray& verb, const QUrl
     if (toProxy && !route.proxyAuthorization.isEmpty())
         text += "Proxy-Authorization: " + route.proxyAuthorization + "\r\n";
     if (verb == "POST")
-        text += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\n";
+        text +=
+            "Content-Type: " +
+            (contentType.isEmpty() ? QByteArrayLiteral("application/x-www-form-urlencoded") : contentType) +
+            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     text += "\r\n";
     text += body;
     return text;
 }
 
 HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb, const QUrl& url,
-                                                          const QByteArray& body)
+                                                          const QByteArray& body,
+                                                          const QByteArray& contentType)
 {
     Answer answer;
     if (!isWebAddress(url)) {
@@ -145,14 +170,16 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
                 "Basic " + (m_proxy.userName + QLatin1Char(':') + m_proxy.password).toUtf8().toBase64();
     }
 
-    const HttpClientConnection::Outcome outcome = m_connection.exchange(
-        route, verb, requestText(verb, url, body, route), m_timeOutMs, [this] { runWhileWaiting(); });
+    const HttpClientConnection::Outcome outcome =
+        m_connection.exchange(route, verb, requestText(verb, url, body, route, contentType), m_timeOutMs,
+                              [this] { runWhileWaiting(); });
     if (!outcome.answered()) {
         answer.errorText = outcome.timedOut ? timeOutText(m_timeOutMs) : outcome.errorText;
         return answer;
     }
 
     const HttpResponseReader& reply = outcome.answer;
+    answer.status = reply.status();
     for (const QByteArray& value : reply.headerValues("Set-Cookie"))
         m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(value), url);
     const QByteArray location = reply.header("Location");
@@ -168,6 +195,7 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
             reply.reason().isEmpty()
                 ? QStringLiteral("HTTP %1").arg(reply.status())
                 : QStringLiteral("HTTP %1 %2").arg(reply.status()).arg(QString::fromLatin1(reply.reason()));
+        answer.errorBody = reply.body();
         return answer;
     }
     answer.ok = true;

@@ -43,6 +43,12 @@ public:
 
     void setProxy(const ProxySettings& proxy) override;
     Result translate(const QByteArray& formBody) override;
+    // One request of another engine's API (GET, or POST of body as
+    // contentType) with the same proxy, cookies, time-out and waiting as
+    // translate(), but no Location fallback. The body of an error answer is
+    // kept: such APIs explain the error there.
+    Result request(const QByteArray& verb, const QUrl& url, const QByteArray& body = QByteArray(),
+                   const QByteArray& contentType = QByteArray());
 
     QUrl endpoint() const { return m_endpoint; }
     void setEndpoint(const QUrl& endpoint) { m_endpoint = endpoint; }
@@ -69,11 +75,16 @@ private:
         QByteArray body;
         QUrl location; // resolved against the request's address; empty when absent
         QString errorText;
+        int status = 0;
+        QByteArray errorBody;
     };
 
-    Answer send(const QByteArray& verb, const QUrl& url, const QByteArray& body);
+    // The reason the client cannot send now, or empty.
+    QString refusal() const;
+    Answer send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                const QByteArray& contentType = QByteArray());
     QByteArray requestText(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                           const HttpClientConnection::Route& route) const;
+                           const HttpClientConnection::Route& route, const QByteArray& contentType) const;
     // http or https: the only addresses the client fetches.
     static bool isWebAddress(const QUrl& url);
 

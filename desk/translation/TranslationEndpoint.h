@@ -28,6 +28,7 @@ public:
         bool ok = false;
         QByteArray body;   // the answer body, raw bytes
         QString errorText; // what went wrong, for the error box, when !ok
+        int status = 0;    // the HTTP status of the last answer; 0 when none came
     };
 
     virtual ~TranslationEndpoint() = default;

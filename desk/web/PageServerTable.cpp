@@ -150,6 +150,25 @@ bool PageServerTable::addressesServer(int n, const QString& url) const
     return !normalised.isEmpty() && QUrl(url, QUrl::TolerantMode).toString().contains(normalised);
 }
 
+QString PageServerTable::shownAddress(const QString& url) const
+{
+    for (int n = 1; n <= Count; ++n) {
+        if (host(n).isEmpty() || !addressesServer(n, url))
+            continue;
+        const QLatin1String key = n == 1 || n == 6 ? QLatin1String("&urltext=")
+                                  : n == 5         ? QLatin1String("&u=")
+                                                   : QLatin1String("&url=");
+        const qsizetype at = url.indexOf(key);
+        if (at < 0)
+            continue;
+        QString page = url.mid(at + key.size());
+        if (n == 2 && page.endsWith(QLatin1String(Server2Tail)))
+            page.chop(qsizetype(qstrlen(Server2Tail)));
+        return page;
+    }
+    return url;
+}
+
 QString PageServerTable::rerouteAddress(int n, const QString& source, const QString& target,
                                         const QString& url) const
 {

@@ -48,6 +48,10 @@ public:
     QString rerouteAddress(int n, const QString& source, const QString& target, const QString& url) const;
     // Whether url already goes to server n.
     bool addressesServer(int n, const QString& url) const;
+    // The address the user reads for where the browser is: the page a
+    // service shows (its page key's value, without server 2's tail), or url
+    // itself when it goes to none of the services.
+    QString shownAddress(const QString& url) const;
 
     // The web-first edition sends every page through server 5, with the
     // service codes as they are (upper case) and the target twice.

@@ -22,6 +22,10 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, BrowserView::Events events)
         if (m_events.loaded)
             m_events.loaded(QWebEngineView::url());
     });
+    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        if (m_events.urlChanged)
+            m_events.urlChanged(url);
+    });
 }
 
 BrowserView* WebEngineBrowserFactory::create(QWidget* parent, const QString& objectName,

@@ -25,6 +25,9 @@ public:
         std::function<void(const QUrl&)> navigating;
         std::function<void(int percent)> progress;
         std::function<void(const QUrl&)> loaded;
+        // The address the browser shows has changed: a typed address, a
+        // followed link, Back or Forward.
+        std::function<void(const QUrl&)> urlChanged;
     };
 
     virtual ~BrowserView() = default;
@@ -49,5 +52,5 @@ public:
 
 } // namespace parlomat::desk
 
-#define ParlomatBrowserViewFactory_iid "org.parlomat.desk.BrowserViewFactory/1"
+#define ParlomatBrowserViewFactory_iid "org.parlomat.desk.BrowserViewFactory/2"
 Q_DECLARE_INTERFACE(parlomat::desk::BrowserViewFactory, ParlomatBrowserViewFactory_iid)

@@ -11,8 +11,10 @@
 #include "desk/core/BrowserProxyImport.h"
 #include "desk/core/EnsureLocalService.h"
 #include "desk/core/InterfaceLanguageForId.h"
+#include "desk/engines/DirectionsQuery.h"
 #include "desk/languages/FlagImageList.h"
 #include "desk/languages/LanguageTable.h"
+#include "desk/translation/ChunkTranslator.h"
 #include "desk/translation/ChunkedTranslation.h"
 #include "desk/translation/HttpTranslationClient.h"
 #include "desk/translation/ProxyBypass.h"
@@ -73,6 +75,8 @@ void DeskWindow::construct()
 
 DeskWindow::~DeskWindow()
 {
+    // A query still running answers no window that is going away.
+    delete std::exchange(m_directionsQuery, nullptr);
     closeBrowser();
     if (m_editing)
         disconnect(m_editing->focusWatch);
@@ -227,9 +231,7 @@ void DeskWindow::createControls()
     tabOrder << m_sourceLanguageBox << m_targetLanguageBox << m_sourcePane << m_targetPane;
     for (int i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    QPalette source = m_sourcePane->palette();
-    source.setColor(QPalette::Base, Qt::white);
-    m_sourcePane->setPalette(source);
+    colourSourcePane();
     if (m_edition->usesButtonFaceColour) {
         QPalette face = palette();
         face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -431,6 +433,7 @@ void DeskWindow::initialise()
     m_desk.settings() = DeskSettings::load(ini, *m_edition, derivedLanguage);
     if (m_edition->proxyCredentialsInSettings)
         m_desk.settings().proxyPassword = loadProxyPassword(m_desk.settings().proxyPassword);
+    loadApiKey();
 
     if (!m_desk.settings().proxySpecified) {
         const BrowserProxyImport imported =
@@ -469,6 +472,7 @@ void DeskWindow::initialise()
         m_endpoint =
             std::make_unique<HttpTranslationClient>(m_services->translationEndpoint(), requestTimeOutMs());
     }
+    askEngineDirections();
     // The web-first edition presses its Web button before the window is first shown.
     if (m_edition->opensInWebView)
         enterWebView();
@@ -491,6 +495,7 @@ void DeskWindow::saveSettings()
     kept.targetFontPoints = pointSizeOf(m_targetPane->font());
     if (m_edition->proxyCredentialsInSettings)
         kept.proxyPassword = keepProxyPassword();
+    keepApiKey();
     IniFile ini(settingsPath());
     kept.save(ini, *m_edition);
     // The close goes on whatever happens; the user learns that the settings were not kept.
@@ -530,11 +535,26 @@ void DeskWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         update();
+    // A theme switched while the desk runs.
+    if (event->type() == QEvent::PaletteChange)
+        colourSourcePane();
+}
+
+void DeskWindow::colourSourcePane()
+{
+    if (!m_sourcePane)
+        return;
+    const QPalette theme = palette();
+    QPalette source = theme;
+    if (theme.color(QPalette::Text).lightness() < 128)
+        source.setColor(QPalette::Base, Qt::white);
+    m_sourcePane->setPalette(source);
 }
 
 void DeskWindow::takeSourceLanguage()
 {
     m_desk.takeSourceLanguage(m_sourceLanguageBox->currentIndex(), m_sourceLanguageBox->currentText());
+    markReachableTargets();
 }
 
 void DeskWindow::takeTargetLanguage()
@@ -597,13 +617,19 @@ void DeskWindow::translate()
                                QStringLiteral("Source Language and Destination Language are the same"),
                                QMessageBox::Ok);
         return;
+    case DeskController::TranslateStep::UnreachablePair:
+        // Said before any request: the engine's own list does not have the pair.
+        m_env.prompts->showMessage(this, m_desk.unreachableMessage());
+        return;
     case DeskController::TranslateStep::Translate:
         break;
     }
     m_desk.setTranslating(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ownService =
+        m_desk.engine(m_services->translationEndpoint()).kind == EngineChoice::Kind::OwnService;
     const bool serviceReady =
-        !m_env.launcher || EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
+        !ownService || !m_env.launcher || EnsureLocalService(*m_services, *m_env.launcher, m_env.programDir);
     // The preferences may have changed it since the last command.
     m_endpoint->setTimeOutMs(requestTimeOutMs());
 
@@ -613,15 +639,13 @@ void DeskWindow::translate()
     hooks.languageNames = [this] {
         return qMakePair(m_sourceLanguageBox->currentText(), m_targetLanguageBox->currentText());
     };
-    // The bundled service listens on this machine's loopback, which a proxy
-    // cannot reach; hosts the user exempts in no_proxy go direct as well.
-    const bool direct = m_services->endpointIsLocalService() ||
-                        NoProxyNames(m_services->translationEndpoint().host(), NoProxyFromEnvironment());
+    const bool direct = engineGoesDirect();
     hooks.proxy = [this, direct] { return direct ? ProxySettings{} : m_desk.proxy(); };
     hooks.status = [this](const QString& text) { setStatus(text); };
     hooks.append = [this](const QString& line, bool continuesLine) { appendTarget(line, continuesLine); };
     hooks.pump = [] { QCoreApplication::processEvents(); };
-    ChunkedTranslation command(*m_endpoint, form, hooks);
+    const std::unique_ptr<ChunkTranslator> translator = engineTranslator(form);
+    ChunkedTranslation command(*translator, hooks);
     const QString text = ChunkedTranslation::BuildSourceText(m_sourcePane->toPlainText().split(u'\n'));
     const ChunkedTranslation::Outcome outcome = command.run(text);
 
@@ -642,6 +666,9 @@ void DeskWindow::translate()
         return;
     }
     setStatus(QStringLiteral("Done."));
+    // The own service may have been started by this command: its directions can be asked now.
+    if (!m_desk.directionsKnown() && ownService)
+        askEngineDirections();
     QTextCursor start(m_targetPane->document());
     start.movePosition(QTextCursor::Start);
     m_targetPane->setTextCursor(start);

@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+class ChunkTranslator;
+class HttpTranslationClient;
+class TranslationForm;
+
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -26,6 +30,8 @@ class PageServerTable;
 class ServicesConfig;
 
 namespace parlomat::desk {
+
+class DirectionsQuery;
 
 class PreferencesDialog;
 class SecretStore;
@@ -164,6 +170,8 @@ public Q_SLOTS:
     // Every navigation of the browser, frames included, before it starts.
     void browserNavigating(const QString& url);
     void browserLoaded(const QString& url);
+    // Where the browser now is, shown in the address box unless the user is typing there.
+    void browserUrlChanged(const QString& url);
     void browserProgress(int progress, int progressMax);
 
 public:
@@ -207,6 +215,10 @@ private:
     QString keepProxyPassword();
     void chooseServer(int choice);
     std::shared_ptr<ProxyPasswordKeeper> m_proxyPassword;
+    // The LibreTranslate API key lives in the keyring the same way.
+    void loadApiKey();
+    void keepApiKey();
+    std::shared_ptr<ProxyPasswordKeeper> m_apiKey;
 
 public Q_SLOTS:
 
@@ -233,9 +245,16 @@ public Q_SLOTS:
     // still shows its captions as created.
     void applyInterfaceCaptions();
 
+    // ---- The engine's directions (DeskWindowEngines.cpp) ----
+    // Asks the chosen engine which directions it offers, without waiting; the
+    // target list greys what the chosen source cannot reach once it answers.
+    void askEngineDirections();
+
 Q_SIGNALS:
     // Emitted when a translate command has ended, well or not.
     void translationFinished(bool ok);
+    // The engine answered its directions (error empty) or could not be asked.
+    void engineDirectionsAnswered(const QString& error);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -245,6 +264,9 @@ protected:
 private:
     void construct();
     void initialise();
+    // White under the designed light look; the theme's own colours under a
+    // dark one, where the theme's light text would stand on white.
+    void colourSourcePane();
     void restoreInterfaceLanguage();
     void createControls();
     void createMenus();
@@ -301,6 +323,13 @@ private:
     // The Tools menu's Pagewarden item and the web view's Observe button; the
     // web-first edition has no Tools menu, only the button.
     QAction* m_observeAction = nullptr;
+
+    // The engine: its list of directions, and the client of the other engines' APIs.
+    void markReachableTargets();
+    std::unique_ptr<ChunkTranslator> engineTranslator(const TranslationForm& form);
+    bool engineGoesDirect() const;
+    DirectionsQuery* m_directionsQuery = nullptr;
+    std::unique_ptr<HttpTranslationClient> m_engineClient;
 };
 
 } // namespace parlomat::desk

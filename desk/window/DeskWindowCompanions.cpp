@@ -10,6 +10,7 @@
 #include "desk/window/AboutDialog.h"
 #include "desk/window/CommandEntries.h"
 #include "desk/window/GlyphIcon.h"
+#include "desk/window/HelpWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,7 +26,8 @@
 // with no arguments; the desk neither waits for them nor looks for a running
 // copy, so every press starts one more. A companion that is not installed is
 // passed over without a word, as is a help address that is not configured;
-// a companion that is there but will not start is reported.
+// a companion that is there but will not start is reported, and so is a
+// help address or manual that no web browser could be started for.
 
 namespace parlomat::desk {
 
@@ -51,11 +53,14 @@ bool startCompanion(const Environment& env, QWidget* window, const QString& file
     return false;
 }
 
-void openAddress(const Environment& env, const QString& address)
+void openAddress(const Environment& env, QWidget* window, const QString& address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (env.launcher && url.isValid() && !url.isRelative())
-        env.launcher->openUrl(url);
+    if (!env.launcher || !url.isValid() || url.isRelative() || env.launcher->openUrl(url))
+        return;
+    if (env.prompts)
+        env.prompts->showError(
+            window, QStringLiteral("No web browser could be started to open %1.").arg(url.toDisplayString()));
 }
 } // namespace
 
@@ -143,19 +148,38 @@ QString DeskWindow::manualPath() const
 void DeskWindow::openManual()
 {
     const QString manual = manualPath();
-    if (QFileInfo(manual).isFile() && m_env.launcher)
-        m_env.launcher->openUrl(QUrl::fromLocalFile(manual));
+    if (!QFileInfo(manual).isFile() || !m_env.launcher)
+        return;
+    const QUrl page = QUrl::fromLocalFile(manual);
+    if (m_env.launcher->openUrl(page) || !m_env.prompts)
+        return;
+    const auto answer =
+        m_env.prompts->message(this, QMessageBox::Question, windowTitle(),
+                               QStringLiteral("No web browser could be started to show the manual %1.\n"
+                                              "Show it in a help window instead?")
+                                   .arg(QDir::toNativeSeparators(manual)),
+                               QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    // One help window, brought forward when asked for again.
+    auto* help = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!help)
+        help = new HelpWindow(page, this);
+    help->show();
+    help->raise();
+    help->activateWindow();
 }
 
 void DeskWindow::openUpdatePage()
 {
-    openAddress(m_env, m_services->value(kProduct, QStringLiteral("Update"),
-                                         m_services->value(kProduct, QStringLiteral("Homepage"))));
+    openAddress(m_env, this,
+                m_services->value(kProduct, QStringLiteral("Update"),
+                                  m_services->value(kProduct, QStringLiteral("Homepage"))));
 }
 
 void DeskWindow::openHomepage()
 {
-    openAddress(m_env, m_services->value(kProduct, QStringLiteral("Homepage")));
+    openAddress(m_env, this, m_services->value(kProduct, QStringLiteral("Homepage")));
 }
 
 void DeskWindow::showAbout()

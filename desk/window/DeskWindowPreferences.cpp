@@ -100,6 +100,10 @@ void DeskWindow::showPreferences(int page)
     if (runPreferences(dialog) != QDialog::Accepted)
         return;
     const DeskSettings taken = dialog.values(m_desk.settings());
+    const QString apiKey = m_desk.settings().libreTranslateApiKey;
+    const bool engineChanged = taken.engine != m_desk.settings().engine ||
+                               taken.apyAddress != m_desk.settings().apyAddress ||
+                               taken.libreTranslateAddress != m_desk.settings().libreTranslateAddress;
     const QString userName = m_desk.settings().proxyUserName;
     const QString password = m_desk.settings().proxyPassword;
     m_desk.settings() = taken;
@@ -114,6 +118,11 @@ void DeskWindow::showPreferences(int page)
         // while the user is at the dialog, and close does not wait for it.
         m_proxyPassword->offer(m_desk.settings().proxyPassword);
     }
+    if (m_desk.settings().libreTranslateApiKey != apiKey && m_apiKey)
+        m_apiKey->offer(m_desk.settings().libreTranslateApiKey);
+    // The lists follow the new engine without a restart.
+    if (engineChanged)
+        askEngineDirections();
 }
 
 bool DeskWindow::proxyPasswordKept() const
@@ -145,6 +154,29 @@ QString DeskWindow::loadProxyPassword(const QString& fromSettingsFile)
         });
     *starting = false;
     return answeredAtOnce->value_or(known);
+}
+
+void DeskWindow::loadApiKey()
+{
+    m_apiKey = std::make_shared<ProxyPasswordKeeper>(keyring(), runMemory(),
+                                                     QString::fromLatin1(ProxyPasswordKeeper::ApiKeyKey));
+    QPointer<DeskWindow> self(this);
+    auto starting = std::make_shared<bool>(true);
+    auto atOnce = std::make_shared<std::optional<QString>>();
+    const QString known = m_apiKey->loadLater(QString(), [self, starting, atOnce](const QString& key) {
+        if (*starting)
+            *atOnce = key;
+        else if (self)
+            self->m_desk.settings().libreTranslateApiKey = key;
+    });
+    *starting = false;
+    m_desk.settings().libreTranslateApiKey = atOnce->value_or(known);
+}
+
+void DeskWindow::keepApiKey()
+{
+    if (m_apiKey)
+        m_apiKey->saveAtClose(m_desk.settings().libreTranslateApiKey, kCloseWaitMs);
 }
 
 QString DeskWindow::keepProxyPassword()

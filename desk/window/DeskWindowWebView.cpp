@@ -43,6 +43,9 @@ struct WebViewParts
     BrowserView* browser = nullptr;
     QPointer<QWidget> browserWidget;
     BrowserView* liveBrowser() const { return browserWidget ? browser : nullptr; }
+    // The user has typed into the address box since the last navigation they
+    // started: while the box has the focus, the browser leaves that text alone.
+    bool typing = false;
 };
 
 namespace {
@@ -103,14 +106,21 @@ void DeskWindow::setUpWebView()
     w.addressBox->setToolTip(QStringLiteral("URL"));
     w.addressBox->setGeometry(57, 55, 436, 22);
     w.addressBox->hide();
-    w.addressBox->lineEdit()->installEventFilter(new KeyDownFilter(
+    // Keys typed into the box reach the box itself, which hands them to its
+    // line edit directly, past any filter there: both are watched.
+    auto* keys = new KeyDownFilter(
         [this](int key, Qt::KeyboardModifiers modifiers) {
             const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
             if (enter || key == Qt::Key_Control)
                 addressKeyPressed(key, modifiers);
             return enter;
         },
-        w.addressBox));
+        w.addressBox);
+    w.addressBox->installEventFilter(keys);
+    w.addressBox->lineEdit()->installEventFilter(keys);
+    // An entry chosen from the list is kept as well as typed text.
+    connect(w.addressBox->lineEdit(), &QLineEdit::textEdited, this, [this] { m_web->typing = true; });
+    connect(w.addressBox, &QComboBox::activated, this, [this] { m_web->typing = true; });
     // Choosing an entry only fills the box; Enter or Go shows it.
 
     // The two labels lie under the source pane until the panes are hidden.
@@ -190,6 +200,7 @@ bool DeskWindow::createBrowser()
     events.navigating = [this](const QUrl& url) { browserNavigating(url.toString()); };
     events.progress = [this](int percent) { browserProgress(percent, 100); };
     events.loaded = [this](const QUrl& url) { browserLoaded(url.toString()); };
+    events.urlChanged = [this](const QUrl& url) { browserUrlChanged(url.toString()); };
     BrowserView* view = factory->create(centralWidget(), QStringLiteral("WebBrowser1"), std::move(events));
     view->widget()->setGeometry(664, 72, 1, 1);
     view->widget()->show();
@@ -266,6 +277,7 @@ const PageServerTable& DeskWindow::pageServers() const
 
 void DeskWindow::navigateBrowser(const QString& address)
 {
+    m_web->typing = false;
     if (createBrowser())
         m_web->browser->load(browserUrl(address));
 }
@@ -320,12 +332,14 @@ void DeskWindow::go()
 
 void DeskWindow::goBack()
 {
+    m_web->typing = false;
     if (BrowserView* browser = m_web->liveBrowser())
         browser->back();
 }
 
 void DeskWindow::goForward()
 {
+    m_web->typing = false;
     if (BrowserView* browser = m_web->liveBrowser())
         browser->forward();
 }
@@ -338,6 +352,7 @@ void DeskWindow::stopLoading()
 
 void DeskWindow::reload()
 {
+    m_web->typing = false;
     if (BrowserView* browser = m_web->liveBrowser())
         browser->reload();
 }
@@ -370,7 +385,9 @@ void DeskWindow::translatePageAgain()
         showMessage(m_env, this, web::ReTranHintText(m_sourceLanguageBox->currentText()));
         return;
     }
-    m_web->addressBox->setEditText(m_web->browser->url().toString());
+    // The page itself, not the service that shows it: sent through the
+    // service again, the service's own address would be translated twice.
+    m_web->addressBox->setEditText(pageServers().shownAddress(m_web->browser->url().toString()));
     navigateThroughServer();
 }
 
@@ -394,6 +411,15 @@ void DeskWindow::browserNavigating(const QString& url)
             browser->load(browserUrl(routed));
         },
         Qt::QueuedConnection);
+}
+
+void DeskWindow::browserUrlChanged(const QString& url)
+{
+    WebViewParts& w = *m_web;
+    if (w.typing && (w.addressBox->hasFocus() || w.addressBox->lineEdit()->hasFocus()))
+        return;
+    w.typing = false;
+    w.addressBox->setEditText(pageServers().shownAddress(url));
 }
 
 void DeskWindow::browserLoaded(const QString&)

@@ -2,6 +2,7 @@
 #include "desk/window/PreferencesDialog.h"
 
 #include "desk/core/DeskEdition.h"
+#include "desk/engines/EngineChoice.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,10 +42,10 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setGeometry(0, 0, 303, 223);
-    // The three captions side by side, as on the designed page control.
+    // The captions side by side, as on the designed page control, the engine page included.
     m_pages->setUsesScrollButtons(false);
     m_pages->tabBar()->setExpanding(false);
-    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    m_pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
 
     // Page 1: translation and environment.
     QWidget* page = addPage(QStringLiteral("Translation && Environment"), 1);
@@ -109,7 +110,49 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent)
     connect(m_ownProxyBox, &QCheckBox::toggled, this, &PreferencesDialog::ownProxyToggled);
     connect(m_browserProxyBox, &QCheckBox::toggled, this, &PreferencesDialog::browserProxyToggled);
 
+    // Page 4: the translation engine.
+    page = addPage(QStringLiteral("Engine"), 4);
+    label(page, "EngineLabel", QStringLiteral("Translation engine"), QRect(16, 4, 260, 16), true);
+    m_ownEngineButton = new QRadioButton(QStringLiteral("The suite's own service (offline)"), page);
+    m_ownEngineButton->setObjectName(QStringLiteral("OwnEngineButton"));
+    m_ownEngineButton->setGeometry(24, 22, 260, 17);
+    m_ownEngineButton->setChecked(true);
+    m_apyEngineButton = new QRadioButton(QStringLiteral("An APy server"), page);
+    m_apyEngineButton->setObjectName(QStringLiteral("ApyEngineButton"));
+    m_apyEngineButton->setGeometry(24, 40, 260, 17);
+    m_libreTranslateEngineButton = new QRadioButton(QStringLiteral("A LibreTranslate server"), page);
+    m_libreTranslateEngineButton->setObjectName(QStringLiteral("LibreTranslateEngineButton"));
+    m_libreTranslateEngineButton->setGeometry(24, 58, 260, 17);
+    label(page, "EngineAddressLabel", QStringLiteral("Address"), QRect(20, 86, 62, 16));
+    m_engineAddressEdit = edit(page, "EngineAddressEdit", QString(), QRect(84, 83, 201, 21));
+    label(page, "ApiKeyLabel", QStringLiteral("API key"), QRect(20, 112, 62, 16));
+    m_apiKeyEdit = edit(page, "ApiKeyEdit", QString(), QRect(84, 109, 201, 21));
+    m_apiKeyEdit->setEchoMode(QLineEdit::Password);
+    for (QRadioButton* button : {m_ownEngineButton, m_apyEngineButton, m_libreTranslateEngineButton})
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                engineChosen();
+        });
+    engineChosen();
+
     m_pages->setCurrentIndex(2);
+}
+
+void PreferencesDialog::engineChosen()
+{
+    // One address box serves the engine shown; the other engine's address is kept.
+    const bool apy = m_apyEngineButton->isChecked();
+    const bool libre = m_libreTranslateEngineButton->isChecked();
+    if (m_engineAddressEdit->property("engine").toString() == QLatin1String("APy"))
+        m_apyAddress = m_engineAddressEdit->text();
+    else if (m_engineAddressEdit->property("engine").toString() == QLatin1String("LibreTranslate"))
+        m_libreTranslateAddress = m_engineAddressEdit->text();
+    m_engineAddressEdit->setProperty("engine", apy     ? QStringLiteral("APy")
+                                               : libre ? QStringLiteral("LibreTranslate")
+                                                       : QString());
+    m_engineAddressEdit->setText(apy ? m_apyAddress : libre ? m_libreTranslateAddress : QString());
+    m_engineAddressEdit->setEnabled(apy || libre);
+    m_apiKeyEdit->setEnabled(libre);
 }
 
 QWidget* PreferencesDialog::addPage(const QString& caption, int number)
@@ -187,6 +230,22 @@ void PreferencesDialog::setValues(const DeskSettings& values)
     m_proxyPortEdit->setText(QString::number(values.proxyPort));
     m_proxyUserEdit->setText(values.proxyUserName);
     m_proxyPasswordEdit->setText(values.proxyPassword);
+    m_apyAddress = values.apyAddress;
+    m_libreTranslateAddress = values.libreTranslateAddress;
+    m_engineAddressEdit->setProperty("engine", QString());
+    switch (EngineChoice::kindOf(values.engine)) {
+    case EngineChoice::Kind::Apy:
+        m_apyEngineButton->setChecked(true);
+        break;
+    case EngineChoice::Kind::LibreTranslate:
+        m_libreTranslateEngineButton->setChecked(true);
+        break;
+    case EngineChoice::Kind::OwnService:
+        m_ownEngineButton->setChecked(true);
+        break;
+    }
+    engineChosen();
+    m_apiKeyEdit->setText(values.libreTranslateApiKey);
 }
 
 DeskSettings PreferencesDialog::values(const DeskSettings& previous) const
@@ -203,12 +262,22 @@ DeskSettings PreferencesDialog::values(const DeskSettings& previous) const
     v.proxyPort = numberOr(m_proxyPortEdit, previous.proxyPort);
     v.proxyUserName = m_proxyUserEdit->text();
     v.proxyPassword = m_proxyPasswordEdit->text();
+    const EngineChoice::Kind kind = m_apyEngineButton->isChecked() ? EngineChoice::Kind::Apy
+                                    : m_libreTranslateEngineButton->isChecked()
+                                        ? EngineChoice::Kind::LibreTranslate
+                                        : EngineChoice::Kind::OwnService;
+    v.engine = EngineChoice::kindName(kind);
+    v.apyAddress = kind == EngineChoice::Kind::Apy ? m_engineAddressEdit->text().trimmed() : m_apyAddress;
+    v.libreTranslateAddress = kind == EngineChoice::Kind::LibreTranslate
+                                  ? m_engineAddressEdit->text().trimmed()
+                                  : m_libreTranslateAddress;
+    v.libreTranslateApiKey = m_apiKeyEdit->text();
     return v;
 }
 
 void PreferencesDialog::showPage(int page)
 {
-    m_pages->setCurrentIndex((page >= 1 && page <= 3 ? page : m_fallbackPage) - 1);
+    m_pages->setCurrentIndex((page >= 1 && page <= m_pages->count() ? page : m_fallbackPage) - 1);
 }
 
 void PreferencesDialog::applyEdition(const DeskEdition& edition)

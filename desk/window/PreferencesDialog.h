@@ -27,7 +27,7 @@ public:
     void setValues(const DeskSettings& values);
     // previous with the controls' values. A number box left empty keeps the value of previous.
     DeskSettings values(const DeskSettings& previous) const;
-    // Pages count from 1; any other number shows the proxy page.
+    // Pages count from 1 (4: the translation engine); any other number shows the proxy page.
     void showPage(int page);
     int currentPage() const;
     // The one-line notice on the proxy page that the password is kept for this run only.
@@ -67,6 +67,15 @@ private:
     QRadioButton* m_balancedServerButton = nullptr;
     QRadioButton* m_fixedServerButton = nullptr;
     QLabel* m_runOnlyNotice = nullptr;
+    // The engine page: the suite's own service, APy or LibreTranslate.
+    void engineChosen();
+    QRadioButton* m_ownEngineButton = nullptr;
+    QRadioButton* m_apyEngineButton = nullptr;
+    QRadioButton* m_libreTranslateEngineButton = nullptr;
+    QLineEdit* m_engineAddressEdit = nullptr;
+    QLineEdit* m_apiKeyEdit = nullptr;
+    QString m_apyAddress;
+    QString m_libreTranslateAddress;
     int m_fallbackPage = 3;
     bool m_exclusiveProxyBoxes = true;
 };

@@ -81,6 +81,16 @@ void tst_PageAddress::parsesEveryForm_data()
         << QByteArray("/url_b.html?lp=en_es&&url=127.0.0.1:8080/x") << 3 << "en"
         << "es"
         << "http://127.0.0.1:8080/x";
+    // An address that already named its scheme, with "http://" put before it
+    // again: the page is the address inside, colon and all.
+    QTest::newRow("doubled scheme, secure")
+        << QByteArray("/translate_c?sl=en&&hl=es&&u=http://https://h:8443/a") << 5 << "en"
+        << "es"
+        << "https://h:8443/a";
+    QTest::newRow("doubled scheme, upper case")
+        << QByteArray("/url_b.html?lp=en_es&&url=HTTP://HTTP://h/a") << 3 << "en"
+        << "es"
+        << "http://h/a";
 }
 
 void tst_PageAddress::parsesEveryForm()
@@ -138,6 +148,8 @@ void tst_PageAddress::refusesWhatItCannotFetch_data()
     QTest::newRow("file scheme, encoded")
         << QByteArray("/translate_c?sl=en&&hl=es&&u=file%3A%2F%2F%2Fetc%2Fpasswd");
     QTest::newRow("ftp") << QByteArray("/url_b.html?lp=en_es&&url=ftp://h/x");
+    QTest::newRow("file scheme behind http")
+        << QByteArray("/translate_c?sl=en&&hl=es&&u=http://file:///etc/passwd");
     QTest::newRow("javascript") << QByteArray("/url_b.html?lp=en_es&&url=javascript:alert(1)");
     QTest::newRow("empty page") << QByteArray("/translate_c?sl=en&&hl=es&&u=");
     QTest::newRow("no pair") << QByteArray("/url_b.html?lp=&&url=http://h/");

@@ -7,6 +7,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 using parlomat::desk::DeskEdition;
 using parlomat::desk::DeskWindow;
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void opensInWebView();
     void settingsFileKeys();
     void everyPageThroughServer5();
+    void enterTypedInTheWindow();
     void translateOnlyFocusesTarget();
     void noBrowserProxyImport();
     void secondLanguageTestsReadInstallLanguage();
@@ -195,6 +198,51 @@ void tst_Parlonet::everyPageThroughServer5()
     QCOMPARE(window.webState().serverNo, 5);
     QCOMPARE(service.requests[0].target,
              QByteArray("/translate_c?sl=ZH-TW&&hl=EN&&tl=EN&&u=http://example.org/a"));
+}
+
+void tst_Parlonet::enterTypedInTheWindow()
+{
+    // The address typed as the user types it, keys pressed in the window,
+    // Enter included; the box then shows the page, not the service.
+    TestEnvironment t;
+    LoopbackHttpServer service;
+    service.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response page;
+        page.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+        page.body = "<html><body>translated</body></html>";
+        return page;
+    });
+    t.writeDataFile(QStringLiteral("Services.ini"),
+                    "[PageServices]\nHost5=127.0.0.1:" + QByteArray::number(service.port()) + "\n");
+    DeskWindow window(DeskEdition::web(), t.env);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* urls = window.findChild<QComboBox*>(QStringLiteral("URLs"));
+    urls->setFocus();
+    QTRY_VERIFY(urls->hasFocus());
+    QWindow* handle = window.windowHandle();
+    QTest::keyClick(handle, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(handle, Qt::Key_Return);
+    QCOMPARE(t.prompts.messageTexts(),
+             QStringList({"Right click your mouse on the Address Blank please", "No URL"}));
+    for (const char c : QByteArray("example.org/a"))
+        QTest::keyClick(handle, c);
+    QTest::keyClick(handle, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.requests.isEmpty(), 30000);
+    QCOMPARE(service.requests[0].target,
+             QByteArray("/translate_c?sl=FR&&hl=EN&&tl=EN&&u=http://example.org/a"));
+    QCOMPARE(urls->itemText(0), QStringLiteral("example.org/a"));
+    auto* browser = window.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url().port(), int(service.port()), 30000);
+    QTRY_COMPARE(urls->currentText(), QStringLiteral("http://example.org/a"));
+    QCOMPARE(t.prompts.messageTexts().size(), 2);
+    // One page asked for; the browser's icon request does not count.
+    QStringList pages;
+    for (const auto& request : service.requests)
+        if (!request.target.startsWith("/favicon"))
+            pages << QString::fromUtf8(request.target);
+    QCOMPARE(pages.size(), 1);
 }
 
 void tst_Parlonet::translateOnlyFocusesTarget()

@@ -3,6 +3,7 @@
 #include "desk/core/ViewerFile.h"
 #include "desk/window/AboutDialog.h"
 #include "desk/window/DeskWindow.h"
+#include "desk/window/HelpWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +32,17 @@ public:
     Result translate(const QByteArray&) override
     {
         return {true, QByteArrayLiteral("\"Un <deux> & trois\""), {}};
+    }
+};
+
+// A desktop where no web browser can be started.
+class NoBrowserLauncher : public RecordingLauncher
+{
+public:
+    bool openUrl(const QUrl& url) override
+    {
+        RecordingLauncher::openUrl(url);
+        return false;
     }
 };
 
@@ -57,6 +70,8 @@ private Q_SLOTS:
     void viewerFileUnwritable();
     void viewerFileWithoutDataDirInEnvironment();
     void manual();
+    void noBrowser_data();
+    void noBrowser();
     void webAddresses_data();
     void webAddresses();
     void aboutFromMenu();
@@ -279,6 +294,62 @@ void tst_Companions::manual()
     press(QStringLiteral("button:SpeedButton5"));
     QVERIFY(m_t->launcher.opened.isEmpty());
     QVERIFY(m_t->prompts.shown.isEmpty());
+}
+
+void tst_Companions::noBrowser_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("helpWindow");
+    const QString manual = QStringLiteral("No web browser could be started to show the manual %1.\n"
+                                          "Show it in a help window instead?");
+    QTest::newRow("manual, help window") << "menu:Manual1" << QMessageBox::Yes << manual << true;
+    QTest::newRow("manual from the toolbar") << "button:SpeedButton5" << QMessageBox::Yes << manual << true;
+    QTest::newRow("manual, declined") << "menu:Manual1" << QMessageBox::No << manual << false;
+    QTest::newRow("homepage") << "menu:Homepage1" << QMessageBox::Ok
+                              << "No web browser could be started to open https://www.parlomat.invalid/."
+                              << false;
+}
+
+void tst_Companions::noBrowser()
+{
+    QFETCH(QString, how);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, said);
+    QFETCH(bool, helpWindow);
+    QFile page(program(QStringLiteral("manual/index.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Parlomat manual</title></head><body><h1>Getting started</h1>"
+               "<a href=\"second.html\">On</a></body></html>");
+    page.close();
+    QFile second(program(QStringLiteral("manual/second.html")));
+    QVERIFY(second.open(QIODevice::WriteOnly));
+    second.write("<html><body><p>The second page</p></body></html>");
+    second.close();
+    NoBrowserLauncher launcher;
+    m_t->env.launcher = &launcher;
+    makeWindow();
+    m_t->prompts.buttonAnswers.enqueue(answer);
+    press(how);
+    QCOMPARE(launcher.opened.size(), 1);
+    QCOMPARE(m_t->prompts.shown.size(), 1);
+    QCOMPARE(m_t->prompts.shown[0].text, said.arg(QDir::toNativeSeparators(page.fileName())));
+    auto* help = m_window->findChild<parlomat::desk::HelpWindow*>();
+    QCOMPARE(bool(help), helpWindow);
+    if (!helpWindow)
+        return;
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isWindow());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Parlomat manual"));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Getting started")));
+    // The manual's links lead on inside the window.
+    Q_EMIT help->browser()->anchorClicked(QUrl(QStringLiteral("second.html")));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("The second page")));
+    // Asked for again, the same window comes forward.
+    m_t->prompts.buttonAnswers.enqueue(QMessageBox::Yes);
+    press(how);
+    QCOMPARE(m_window->findChildren<parlomat::desk::HelpWindow*>().size(), 1);
 }
 
 void tst_Companions::webAddresses_data()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void translateStep_data();
     void translateStep();
     void proxyAndTimeOut();
+    void engineDirections_data();
+    void engineDirections();
     void addressKeys();
     void pageTranslationSwitch();
     void pageServerList();
@@ -101,6 +103,51 @@ void tst_DeskController::translateStep()
     desk.setTranslating(running);
     QFETCH(DeskController::TranslateStep, step);
     QCOMPARE(desk.translateStep(modified), step);
+}
+
+void tst_DeskController::engineDirections_data()
+{
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("targetIndex");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<DeskController::TranslateStep>("step");
+    using Step = DeskController::TranslateStep;
+    QTest::newRow("offered") << true << "Spanish" << 3 << true << Step::Translate;
+    QTest::newRow("not offered") << true << "German" << 2 << false << Step::UnreachablePair;
+    // Chinese(T) is "zh-tw" in the engine's list, "ZH-TW" in the table.
+    QTest::newRow("two-part code") << true << "Chinese(T)" << 12 << true << Step::Translate;
+    QTest::newRow("not asked yet: the engine decides") << false << "German" << 2 << true << Step::Translate;
+}
+
+void tst_DeskController::engineDirections()
+{
+    QFETCH(bool, known);
+    QFETCH(QString, target);
+    QFETCH(int, targetIndex);
+    DeskController desk;
+    desk.takeSourceLanguage(1, QStringLiteral("French"));
+    desk.takeTargetLanguage(targetIndex, target);
+    parlomat::desk::EngineDirections directions;
+    directions.add(QStringLiteral("fr"), QStringLiteral("es"));
+    directions.add(QStringLiteral("fr"), QStringLiteral("zh-tw"));
+    directions.add(QStringLiteral("de"), QStringLiteral("fr"));
+    if (known)
+        desk.setDirections(directions, QStringLiteral("APy at http://127.0.0.1:2737"));
+    QFETCH(bool, reachable);
+    QCOMPARE(desk.canReach(targetIndex), reachable);
+    QFETCH(DeskController::TranslateStep, step);
+    QCOMPARE(desk.translateStep(true), step);
+    if (!reachable) {
+        QCOMPARE(desk.unreachableTip(), QStringLiteral("not available from French with this engine"));
+        QCOMPARE(desk.unreachableMessage(),
+                 QStringLiteral("Translation from French to German is not available with APy at "
+                                "http://127.0.0.1:2737."));
+    }
+    // Another engine chosen: nothing is known of it until it answers.
+    desk.forgetDirections();
+    QVERIFY(desk.canReach(targetIndex));
+    QCOMPARE(desk.translateStep(true), DeskController::TranslateStep::Translate);
 }
 
 void tst_DeskController::proxyAndTimeOut()

@@ -2,6 +2,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void badArguments();
     void failingServiceExitsNonZero();
     void startsTheLocalServiceWhenNothingAnswers();
+    void listsTheEnginesPairs();
+    void listPairsReportsADeadEngine();
 
 private:
     struct Run
@@ -78,12 +81,16 @@ void tst_CommandLineTranslation::translatesFileToStandardOutput()
     file.write("\xef\xbb\xbf"
                "bonjour\n\nle monde\n");
     file.close();
-    const Run run = runDesk({QStringLiteral("--translate"), path, QStringLiteral("--from"),
-                             QStringLiteral("french"), QStringLiteral("--to"), QStringLiteral("ENGLISH")});
+    const Run run =
+        runDesk({QStringLiteral("--translate"), path, QStringLiteral("--from"), QStringLiteral("french"),
+                 QStringLiteral("--to"), QStringLiteral("ENGLISH"), QStringLiteral("--progress")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("BONJOUR\n\n\n\nLE MONDE\n\n\n"));
-    QVERIFY(run.err.contains(QStringLiteral("Translating from French to English... [0% Completed]")));
-    QVERIFY(run.err.endsWith(QStringLiteral("Done.\n")));
+    // Every progress text once, in order.
+    const QStringList progress = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(progress.first(), QStringLiteral("Translating from French to English... [0% Completed]"));
+    QCOMPARE(progress.last(), QStringLiteral("Done."));
+    QCOMPARE(QSet<QString>(progress.cbegin(), progress.cend()).size(), progress.size());
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("sl")),
              QStringLiteral("fr"));
@@ -93,10 +100,15 @@ void tst_CommandLineTranslation::translatesFileToStandardOutput()
 
 void tst_CommandLineTranslation::readsStandardInput()
 {
-    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from"),
-                             QStringLiteral("Chinese(T)"), QStringLiteral("--to"), QStringLiteral("German")},
+    // Codes and the "--option=value" form name languages as well as list names do.
+    const Run run = runDesk({QStringLiteral("--translate"), QStringLiteral("--from=zh_TW"),
+                             QStringLiteral("--to"), QStringLiteral("de")},
                             QByteArray("1+1=2 & 50% \xe4\xb8\xad"));
     QCOMPARE(run.exitCode, 0);
+    // Standard error is no terminal here and --progress was not given: a
+    // script sees nothing there unless something goes wrong.
+    QVERIFY2(!run.err.contains(QLatin1String("Translating")) && !run.err.contains(QLatin1String("Done.")),
+             qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("1+1=2 & 50% 中\n\n\n"));
     QCOMPARE(LoopbackHttpServer::formValue(m_server->requests[0].body, QStringLiteral("q")),
              QStringLiteral("1+1=2 & 50% 中\r\n"));
@@ -117,6 +129,7 @@ void tst_CommandLineTranslation::badArguments_data()
                                                  "--from",      "French",
                                                  "--to",        "English"}
                                   << "cannot read /nonexistent/x.txt";
+    QTest::newRow("--progress alone") << QStringList{"--progress"} << "go with --translate";
 }
 
 void tst_CommandLineTranslation::badArguments()
@@ -165,6 +178,49 @@ void tst_CommandLineTranslation::startsTheLocalServiceWhenNothingAnswers()
                       {QStringLiteral("-f"), QStringLiteral("Parloserv --port ") + port});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("casa")), qPrintable(run.out + run.err));
+}
+
+void tst_CommandLineTranslation::listsTheEnginesPairs()
+{
+    // The engine the settings file chooses: a LibreTranslate server.
+    LoopbackHttpServer libre;
+    libre.setHandler([](const LoopbackHttpServer::Request& r) {
+        LoopbackHttpServer::Response response;
+        if (r.target == "/languages")
+            response.body = R"([{"code":"fr","name":"French","targets":["de","en","xx"]},
+                                {"code":"he","name":"Hebrew","targets":["en"]}])";
+        else
+            response.status = 404;
+        return response;
+    });
+    QFile settings(m_data->filePath(QStringLiteral("Parlomat.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Engine]\nEngine=LibreTranslate\nLibreTranslate Address=" + libre.url().toEncoded() +
+                   "\n");
+    settings.close();
+    const Run run = runDesk({QStringLiteral("--list-pairs")});
+    QCOMPARE(run.exitCode, 0);
+    // Only languages of the lists, by their list names, one direction a line.
+    QCOMPARE(run.out, QStringLiteral("French -> English\nFrench -> German\nHebrew -> English\n"));
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void tst_CommandLineTranslation::listPairsReportsADeadEngine()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(probe.serverPort());
+    probe.close();
+    QFile settings(m_data->filePath(QStringLiteral("Parlomat.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Engine]\nEngine=APy\nAPy Address=http://127.0.0.1:" + port + "\n");
+    settings.close();
+    const Run run = runDesk({QStringLiteral("--list-pairs")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(
+        run.err.startsWith(QStringLiteral("Parlodesk: The languages of APy at http://127.0.0.1:") + port),
+        qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLineTranslation)

@@ -111,6 +111,10 @@ void tst_DeskSettings::roundTrip()
     s.proxyPort = 3129;
     s.proxyUserName = QStringLiteral("me");
     s.proxyPassword = QStringLiteral("pw");
+    s.engine = QStringLiteral("LibreTranslate");
+    s.apyAddress = QStringLiteral("http://apy.lan:2737");
+    s.libreTranslateAddress = QStringLiteral("https://lt.lan/");
+    s.libreTranslateApiKey = QStringLiteral("sEcReT-kEy");
     IniFile ini;
     s.save(ini, DeskEdition::desk());
     QCOMPARE(ini.readString(QStringLiteral("Options"), QStringLiteral("Proxy Speficied")),
@@ -133,6 +137,12 @@ void tst_DeskSettings::roundTrip()
     QCOMPARE(back.proxyPort, s.proxyPort);
     QCOMPARE(back.proxyUserName, s.proxyUserName);
     QCOMPARE(back.proxyPassword, s.proxyPassword);
+    QCOMPARE(back.engine, s.engine);
+    QCOMPARE(back.apyAddress, s.apyAddress);
+    QCOMPARE(back.libreTranslateAddress, s.libreTranslateAddress);
+    // The API key lives in the keyring: never in the file, in any key.
+    QVERIFY(!ini.toText().contains(QStringLiteral("sEcReT-kEy")));
+    QCOMPARE(back.libreTranslateApiKey, QString());
 }
 
 void tst_DeskSettings::loadSettingsOff()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void indexOfName_data();
     void indexOfName();
     void indexOfNameOrFallsBack();
+    void indexOfNameOrCode_data();
+    void indexOfNameOrCode();
 };
 
 void tst_LanguageTable::entries_data()
@@ -113,6 +115,39 @@ void tst_LanguageTable::indexOfNameOrFallsBack()
     QCOMPARE(LanguageTable::indexOfNameOr(QStringLiteral("nonsense"), 1), 1);
     QCOMPARE(LanguageTable::indexOfNameOr(QStringLiteral("dutch"), 1), 6);
     QCOMPARE(LanguageTable::indexOfNameOr(QStringLiteral("english"), 1), 0);
+}
+
+void tst_LanguageTable::indexOfNameOrCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::newRow("a name first") << "French" << 1;
+    QTest::newRow("ISO code") << "fr" << 1;
+    QTest::newRow("upper-case code") << "DE" << 2;
+    QTest::newRow("Dutch: the first of two") << "nl" << 6;
+    QTest::newRow("locale with region") << "pt_BR" << 5;
+    QTest::newRow("language tag with region") << "en-GB" << 0;
+    QTest::newRow("Chinese, plain") << "zh" << 11;
+    QTest::newRow("Chinese, mainland") << "zh_CN" << 11;
+    QTest::newRow("Chinese, simplified script") << "zh-Hans" << 11;
+    QTest::newRow("Chinese, Taiwan") << "zh-TW" << 12;
+    QTest::newRow("Chinese, traditional script") << "zh_Hant" << 12;
+    QTest::newRow("Chinese, Hong Kong") << "zh-HK" << 12;
+    QTest::newRow("Hebrew, today's code") << "he" << 22;
+    QTest::newRow("Hebrew, the table's code") << "iw" << 22;
+    QTest::newRow("Norwegian Bokmal") << "nb" << 23;
+    QTest::newRow("Norwegian Nynorsk") << "nn_NO" << 23;
+    QTest::newRow("Filipino") << "fil" << 29;
+    QTest::newRow("unknown code") << "xx" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("a name's prefix is no code") << "Fre" << -1;
+}
+
+void tst_LanguageTable::indexOfNameOrCode()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QCOMPARE(LanguageTable::indexOfNameOrCode(text), position);
 }
 
 QTEST_APPLESS_MAIN(tst_LanguageTable)

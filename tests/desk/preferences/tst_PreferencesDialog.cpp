@@ -6,11 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void proxyBoxesFollowSetting();
     void proxyBoxesStayExclusive();
     void okTakesEveryValue();
+    void engineChoiceAndKeyring();
     void otherWaysOutDiscard_data();
     void otherWaysOutDiscard();
     void numberBoxesTakeDigitsOnly();
@@ -105,11 +108,15 @@ void tst_PreferencesDialog::design()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Option"));
     QCOMPARE(dialog.size(), QSize(303, 223));
     auto* pages = child<QTabWidget>(&dialog, "PageControl1");
-    QCOMPARE(pages->count(), 3);
+    QCOMPARE(pages->count(), 4);
     // Qt shows a doubled ampersand as one, as the design wants.
     QCOMPARE(pages->tabText(0), QStringLiteral("Translation && Environment"));
     QCOMPARE(pages->tabText(1), QStringLiteral("Remote Server"));
     QCOMPARE(pages->tabText(2), QStringLiteral("Proxy"));
+    QCOMPARE(pages->tabText(3), QStringLiteral("Engine"));
+    // Every caption shows whole, side by side.
+    QVERIFY2(pages->tabBar()->sizeHint().width() <= pages->width(),
+             qPrintable(QString::number(pages->tabBar()->sizeHint().width())));
     QCOMPARE(dialog.currentPage(), 3);
 
     struct Box
@@ -175,7 +182,7 @@ void tst_PreferencesDialog::opensOnPage_data()
     QTest::newRow("Proxy Settings") << "ProxySettings1" << 3;
     QTest::newRow("page 2 directly") << "2" << 2;
     QTest::newRow("page 0 falls back to the proxy page") << "0" << 3;
-    QTest::newRow("page 4 falls back to the proxy page") << "4" << 3;
+    QTest::newRow("page 5 falls back to the proxy page") << "5" << 3;
 }
 
 void tst_PreferencesDialog::opensOnPage()
@@ -283,6 +290,48 @@ void tst_PreferencesDialog::okTakesEveryValue()
     QCOMPARE(m_window->settings().proxyPort, 3129);
     QCOMPARE(m_window->settings().proxyUserName, QStringLiteral("ann"));
     QCOMPARE(m_window->settings().proxyPassword, QStringLiteral("s3cret"));
+}
+
+void tst_PreferencesDialog::engineChoiceAndKeyring()
+{
+    m_window->settings().apyAddress = QStringLiteral("http://apy.lan:2737");
+    withDialog([&] { m_window->showTranslationPreferences(); },
+               [&](PreferencesDialog& dialog) {
+                   dialog.showPage(4);
+                   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                   auto* address = child<QLineEdit>(&dialog, "EngineAddressEdit");
+                   auto* key = child<QLineEdit>(&dialog, "ApiKeyEdit");
+                   // The own service needs no address.
+                   QVERIFY(!address->isEnabled());
+                   QVERIFY(!key->isEnabled());
+                   QTest::mouseClick(child<QRadioButton>(&dialog, "ApyEngineButton"), Qt::LeftButton, {},
+                                     QPoint(8, 8));
+                   QVERIFY(child<QRadioButton>(&dialog, "ApyEngineButton")->isChecked());
+                   QCOMPARE(address->text(), QStringLiteral("http://apy.lan:2737"));
+                   QVERIFY(!key->isEnabled());
+                   QTest::mouseClick(child<QRadioButton>(&dialog, "LibreTranslateEngineButton"),
+                                     Qt::LeftButton, {}, QPoint(8, 8));
+                   QVERIFY(key->isEnabled());
+                   address->selectAll();
+                   QTest::keyClicks(address, QStringLiteral("https://lt.lan"));
+                   QTest::keyClicks(key, QStringLiteral("k-123"));
+                   press(dialog, "OKBtn4");
+               });
+    QCOMPARE(m_window->settings().engine, QStringLiteral("LibreTranslate"));
+    QCOMPARE(m_window->settings().libreTranslateAddress, QStringLiteral("https://lt.lan"));
+    QCOMPARE(m_window->settings().apyAddress, QStringLiteral("http://apy.lan:2737"));
+    QCOMPARE(m_window->settings().libreTranslateApiKey, QStringLiteral("k-123"));
+    m_window->saveSettings();
+    QFile file(m_window->settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains("Engine=LibreTranslate"));
+    QVERIFY(written.contains("https://lt.lan"));
+    QVERIFY2(!written.contains("k-123"), written.constData());
+    QString kept;
+    QCOMPARE(m_keyring->read(QStringLiteral("LibreTranslate API Key"), &kept),
+             parlomat::desk::SecretStore::Result::Ok);
+    QCOMPARE(kept, QStringLiteral("k-123"));
 }
 
 void tst_PreferencesDialog::otherWaysOutDiscard_data()

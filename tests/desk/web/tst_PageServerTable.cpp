@@ -101,8 +101,11 @@ void tst_PageServerTable::deskAddresses()
     const PageServerTable table(hostList);
     QCOMPARE(table.address(server, source, target, QStringLiteral("http://example.com/a b?x=1&y=2")),
              expected);
-    if (!expected.isEmpty())
+    if (!expected.isEmpty()) {
         QVERIFY(expected.startsWith(table.serverUrl(server)));
+        // The address box shows the page the service shows, not the service.
+        QCOMPARE(table.shownAddress(expected), QStringLiteral("http://example.com/a b?x=1&y=2"));
+    }
 }
 
 void tst_PageServerTable::pairLists_data()
@@ -325,6 +328,11 @@ void tst_PageServerTable::webFirstServer5()
 {
     QCOMPARE(hosts().webFirstAddress("ZH-TW", "EN", "http://example.com/"),
              QStringLiteral("http://s5.test/translate_c?sl=ZH-TW&&hl=EN&&tl=EN&&u=http://example.com/"));
+    QCOMPARE(hosts().shownAddress(hosts().webFirstAddress("FR", "EN", "https://example.com/?u=1&url=2")),
+             QStringLiteral("https://example.com/?u=1&url=2"));
+    // An address of no service is shown as it is, a path named like a service's too.
+    for (const char* url : {"http://example.com/translate_c?sl=fr&&hl=en&&u=http://a.test/", "about:blank"})
+        QCOMPARE(hosts().shownAddress(QLatin1String(url)), QLatin1String(url));
 }
 
 void tst_PageServerTable::hostsFromServicesFile()

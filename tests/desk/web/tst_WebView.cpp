@@ -17,8 +17,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -68,6 +70,13 @@ LoopbackHttpServer::Response html(const QByteArray& body)
     r.headers = {{"Content-Type", "text/html; charset=utf-8"}};
     r.body = "<!DOCTYPE html><html><head><title>t</title></head><body>" + body + "</body></html>";
     return r;
+}
+
+// Types text as keys pressed in the window (QTest types only into widgets).
+void typeInto(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 // Requests for pages; the browser's own icon requests do not count.
@@ -149,6 +158,8 @@ private Q_SLOTS:
     void typedAddressesAndStartPage_data();
     void typedAddressesAndStartPage();
     void enterAndGoNavigate();
+    void keysTypedThroughTheWindow();
+    void addressBoxFollowsTheBrowser();
     void refusedPairNavigatesNowhere();
     void homeTurnsTranslationOff_data();
     void homeTurnsTranslationOff();
@@ -303,6 +314,107 @@ void tst_WebView::enterAndGoNavigate()
                                                 QByteArray::number(d.site.port()) + "/other.html");
     QVERIFY(d.waitForPage([](const QUrl&) { return true; }));
     QCOMPARE(d.t.prompts.messageTexts().size(), 2);
+}
+
+void tst_WebView::keysTypedThroughTheWindow()
+{
+    // Keys as the user types them: to the window, which hands them to the
+    // focused address box (not to its line edit directly).
+    Desk d;
+    d.open();
+    d.window->enterWebView();
+    d.watchLoads();
+    QApplication::setActiveWindow(d.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.window.get()));
+    d.urls()->setFocus();
+    QTRY_VERIFY(d.urls()->hasFocus());
+    QWindow* window = d.window->windowHandle();
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Control, Qt::ControlModifier);
+    QCOMPARE(d.t.prompts.messageTexts(),
+             QStringList({"No URL", "Right click your mouse on the Address Blank please"}));
+
+    const QString page = QStringLiteral("127.0.0.1:%1/typed.html").arg(d.site.port());
+    typeInto(window, page);
+    QCOMPARE(d.urls()->currentText(), page);
+    QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(d.waitForPage([&](const QUrl& u) { return u.port() == d.service.port(); }));
+    QCOMPARE(pageTargets(d.service),
+             QList<QByteArray>({"/translate_c?sl=fr&&hl=en&&u=http://" + page.toUtf8()}));
+    QCOMPARE(d.urls()->itemText(0), page);
+    QCOMPARE(d.urls()->count(), 1);
+
+    // Return navigates as well; the box now holds the address with its scheme.
+    QCOMPARE(d.urls()->currentText(), "http://" + page);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(pageTargets(d.service).size(), 2);
+    QCOMPARE(pageTargets(d.service).last(), pageTargets(d.service).first());
+    QCOMPARE(d.urls()->itemText(0), "http://" + page);
+    QCOMPARE(d.urls()->count(), 2);
+    QVERIFY(d.waitForPage([](const QUrl&) { return true; }));
+    QCOMPARE(d.t.prompts.messageTexts().size(), 2);
+}
+
+void tst_WebView::addressBoxFollowsTheBrowser()
+{
+    Desk d;
+    d.open();
+    d.window->enterWebView();
+    d.watchLoads();
+    QApplication::setActiveWindow(d.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.window.get()));
+    const QUrl page = d.site.url("/page.html"), other = d.site.url("/other.html"),
+               next = d.site.url("/next.html");
+    auto at = [&](const QUrl& url) { return d.waitForPage([&](const QUrl& u) { return u == url; }); };
+    auto clickLink = [&] {
+        d.browser()->page()->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+    };
+
+    // Untranslated: the box shows the browser's own address.
+    d.press("ChangeBtn");
+    for (const QUrl& url : {page, other}) {
+        d.urls()->setEditText(url.toString());
+        d.press("GoBtn");
+        QVERIFY(at(url));
+    }
+    d.urls()->setEditText(QStringLiteral("left over"));
+    d.press("BackBtn");
+    QVERIFY(at(page));
+    QCOMPARE(d.urls()->currentText(), page.toString());
+    d.press("ForwardBtn");
+    QVERIFY(at(other));
+    QCOMPARE(d.urls()->currentText(), other.toString());
+
+    // What the user is typing stays while the page moves on by itself...
+    d.urls()->setFocus();
+    QTRY_VERIFY(d.urls()->hasFocus());
+    d.urls()->lineEdit()->selectAll();
+    typeInto(d.window->windowHandle(), QStringLiteral("half typed"));
+    clickLink();
+    QVERIFY(at(next));
+    QCOMPARE(d.urls()->currentText(), QStringLiteral("half typed"));
+    // ... until the user moves the browser on.
+    d.press("BackBtn");
+    QVERIFY(d.waitForPage([&](const QUrl& u) { return u != next; }));
+    QCOMPARE(d.urls()->currentText(), d.browser()->url().toString());
+
+    // A link followed while the box has no focus shows where it led.
+    d.browser()->setFocus();
+    clickLink();
+    QVERIFY(at(next));
+    QCOMPARE(d.urls()->currentText(), next.toString());
+
+    // Through a service the box shows the page it translates, not the service.
+    d.press("ChangeBtn");
+    d.urls()->setEditText(page.toString());
+    d.press("GoBtn");
+    QVERIFY(d.waitForPage([&](const QUrl& u) { return u.port() == d.service.port(); }));
+    QCOMPARE(d.urls()->currentText(), page.toString());
+    clickLink();
+    QVERIFY(at(next));
+    QCOMPARE(d.urls()->currentText(), next.toString());
 }
 
 void tst_WebView::refusedPairNavigatesNowhere()

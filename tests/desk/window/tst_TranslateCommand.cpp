@@ -3,6 +3,8 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -388,7 +390,11 @@ void tst_TranslateCommand::proxyBypassed()
     probe.close();
     setSource(QStringLiteral("hello"));
     QCOMPARE(translate(), direct);
-    QCOMPARE(m_server->requests.size(), direct ? 1 : 0);
+    // The bundled service is also asked for its directions when the window opens.
+    const auto translations =
+        std::count_if(m_server->requests.cbegin(), m_server->requests.cend(),
+                      [](const LoopbackHttpServer::Request& r) { return r.target != "/pairs"; });
+    QCOMPARE(translations, direct ? 1 : 0);
     QVERIFY(m_env->launcher.started.isEmpty());
 }
 

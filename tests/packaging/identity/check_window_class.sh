@@ -42,28 +42,28 @@ for program in "${programs_with_windows[@]}"; do
     pid=$!
     class=
     id=
+    icon=no
     for _ in $(seq 1 600); do
         # The program's windows are those whose _NET_WM_PID is its process;
         # Qt's hidden client-leader window has no class, so keep the one with
-        # a class.
+        # a class. The icon (what a task bar shows: set on the window, not
+        # only in the entry) may come a moment after the class: wait for both.
         for candidate in $(xwininfo -root -tree | awk '$1 ~ /^0x/ {print $1}'); do
             props=$(xprop -id "$candidate" _NET_WM_PID WM_CLASS 2>/dev/null)
             grep -qx "_NET_WM_PID(CARDINAL) = $pid" <<<"$props" || continue
-            class=$(sed -n 's/^WM_CLASS(STRING) = //p' <<<"$props")
-            if [[ -n $class ]]; then
-                id=$candidate
-                break
-            fi
+            found=$(sed -n 's/^WM_CLASS(STRING) = //p' <<<"$props")
+            [[ -n $found ]] || continue
+            class=$found
+            id=$candidate
+            # Its first two numbers are the width and height of the first image.
+            xprop -id "$id" -f _NET_WM_ICON 32c ' = $0 $1\n' _NET_WM_ICON 2>/dev/null \
+                | grep -Eq '= [1-9][0-9]* [1-9][0-9]*$' && icon=yes
+            [[ $icon == yes ]] && break
         done
-        [[ -n $class ]] && break
+        [[ $icon == yes ]] && break
         kill -0 $pid 2>/dev/null || break
         sleep 0.1
     done
-    # The icon a task bar shows: set on the window, not only in the entry.
-    icon=no
-    # Its first two numbers are the width and height of the first image.
-    [[ -n $id ]] && xprop -id "$id" -f _NET_WM_ICON 32c ' = $0 $1\n' _NET_WM_ICON 2>/dev/null \
-        | grep -Eq '= [1-9][0-9]* [1-9][0-9]*$' && icon=yes
     # The converter is left to finish, so the word processor it started ends
     # with it; the others are closed.
     [[ $program == Converter ]] || kill $pid 2>/dev/null
