@@ -11,8 +11,10 @@ packages=(
   qt6-webengine-dev qt6-websockets-dev qtkeychain-qt6-dev libgl-dev
   libgumbo-dev  # converter: HTML5 parsing of imported pages
   libuchardet-dev  # common: encoding detection of outside text (converter, desk, viewer)
+  qt6-tools-dev qt6-l10n-tools  # desk: the interface catalogues (.ts) compiled by lrelease
   # run time
   famfamfam-flag-png fonts-noto-cjk fonts-liberation qt6-qpa-plugins ca-certificates
+  qt6-translations-l10n  # desk: Qt's own catalogues, so stock dialog buttons follow the interface language
   fonts-noto-color-emoji  # desk: emoji in the panes and on printed pages
   # offline translation engine and its default pairs
   apertium transfuse apertium-eng-spa apertium-fr-es apertium-es-pt apertium-es-it apertium-eng-cat

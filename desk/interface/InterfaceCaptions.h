@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
 namespace parlomat::desk {
 
 // The captions of one desk edition in the eight interface languages: one row
@@ -16,6 +14,11 @@ namespace parlomat::desk {
 // and web-view buttons, the address label), one column per language in the
 // order of InterfaceLanguages. The window caption and the application title are
 // the edition's title in every language.
+//
+// The English captions are the source texts here; the other languages come from
+// the Qt Linguist catalogues built from translations/parlomat_*.ts, where each
+// caption is found by its edition's context, its English text and the control's
+// object name.
 //
 // Accelerators follow each language's habit: the Latin languages mark a letter
 // with "&" where the English caption has one, Chinese menus carry the letter in
@@ -41,8 +44,9 @@ public:
 private:
     struct Row
     {
-        QString control;
-        std::array<QString, InterfaceLanguages::Count> cells;
+        const char* control;
+        const char* english;
+        const char* context;
     };
     InterfaceCaptions() = default;
     int indexOf(const QString& control) const;

@@ -8,12 +8,13 @@ struct Language
 {
     const char* item;
     const char* value;
+    const char* locale;
 };
 // In column order.
 constexpr Language kLanguages[InterfaceLanguages::Count] = {
-    {"English1", "English"},   {"French1", "French"},   {"Spanish1", "Spanish"},
-    {"German1", "German"},     {"Italian1", "Italian"}, {"Portuguese1", "Portuguese"},
-    {"Japanese1", "Japanese"}, {"Chinese1", "Chinois"},
+    {"English1", "English", "en"},   {"French1", "French", "fr"},      {"Spanish1", "Spanish", "es"},
+    {"German1", "German", "de"},     {"Italian1", "Italian", "it"},    {"Portuguese1", "Portuguese", "pt_BR"},
+    {"Japanese1", "Japanese", "ja"}, {"Chinese1", "Chinois", "zh_CN"},
 };
 
 bool inRange(int column)
@@ -49,6 +50,18 @@ int InterfaceLanguages::columnOfValue(const QString& value)
         if (value == QLatin1String(kLanguages[column].value))
             return column;
     return -1;
+}
+
+QString InterfaceLanguages::localeCode(int column)
+{
+    return inRange(column) ? QString::fromLatin1(kLanguages[column].locale) : QString();
+}
+
+QString InterfaceLanguages::catalogueFile(int column)
+{
+    if (!inRange(column) || column == English)
+        return {};
+    return QStringLiteral(":/i18n/parlomat_%1.qm").arg(localeCode(column));
 }
 
 } // namespace parlomat::desk

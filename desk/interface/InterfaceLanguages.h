@@ -38,6 +38,13 @@ public:
     // The column a stored name selects, or -1. Names match exactly, letter case
     // included; "Korean", an empty name and any other name select nothing.
     static int columnOfValue(const QString& value);
+    // The locale code of a column's translations ("fr", "pt_BR", "zh_CN"; "en"
+    // for English, the source language); empty outside 0..7. The Portuguese
+    // captions are Brazilian ("Arquivo"), the Chinese ones simplified.
+    static QString localeCode(int column);
+    // The suite's compiled catalogue of a column, embedded as a resource
+    // (":/i18n/parlomat_fr.qm"); empty for English and outside 0..7.
+    static QString catalogueFile(int column);
     // True for the columns written in the Latin alphabet.
     static bool isLatin(int column) { return column >= English && column <= Portuguese; }
 };

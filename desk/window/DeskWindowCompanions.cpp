@@ -132,8 +132,9 @@ void DeskWindow::showInViewer()
     // A viewer started on a stale or missing file would show the wrong text.
     if (!common::WriteUnicodeFile(path, ViewerFile::content(m_targetPane->toPlainText()), true, &error)) {
         if (m_env.prompts)
-            m_env.prompts->showError(this, QStringLiteral("The viewer file %1 could not be written: %2")
-                                               .arg(QDir::toNativeSeparators(path), error));
+            m_env.prompts->showError(
+                this,
+                tr("The viewer file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     startCompanion(m_env, this, QStringLiteral("Glyphview"));

@@ -247,13 +247,12 @@ void DeskWindow::openDocument()
                                   QStringLiteral("Rich Text files (*.rtf *.RTF)"),
                                   QStringLiteral("All files(*)")};
         int filterIndex = 1;
-        const QString path =
-            m_env.prompts->openFileName(this, QStringLiteral("Open"), QString(), filters, &filterIndex);
+        const QString path = m_env.prompts->openFileName(this, tr("Open"), QString(), filters, &filterIndex);
         if (path.isEmpty())
             return;
         QString error;
         if (!PaneFile::load(path, m_sourcePane->document(), &error))
-            m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
+            m_env.prompts->showError(this, tr("Cannot open %1: %2").arg(path, error));
         m_sourcePane->setFocus();
         return;
     }
@@ -264,7 +263,7 @@ void DeskWindow::openDocument()
 
     int filterIndex = e.openFilterIndex;
     const QString path =
-        m_env.prompts->openFileName(this, QStringLiteral("Open"), QString(), OpenFilters(), &filterIndex);
+        m_env.prompts->openFileName(this, tr("Open"), QString(), OpenFilters(), &filterIndex);
     if (path.isEmpty())
         return;
     if (filterIndex >= 1 && filterIndex <= OpenFilters().size())
@@ -272,12 +271,12 @@ void DeskWindow::openDocument()
 
     if (!OpensThroughConverter(filterIndex)) {
         if (!PaneFile::load(path, m_sourcePane->document(), &error)) {
-            m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
+            m_env.prompts->showError(this, tr("Cannot open %1: %2").arg(path, error));
             return;
         }
     } else {
         if (resultPath.isEmpty() || signalPath.isEmpty()) {
-            m_env.prompts->showError(this, QStringLiteral("Cannot convert %1: %2").arg(path, error));
+            m_env.prompts->showError(this, tr("Cannot convert %1: %2").arg(path, error));
             return;
         }
         const QString program = m_env.programDir + QStringLiteral("/Converter");
@@ -285,8 +284,7 @@ void DeskWindow::openDocument()
         // reason of a failure into the signal file and the desk reports it.
         if (!m_env.launcher ||
             !m_env.launcher->startDetached(program, {path, QStringLiteral("--from-desk")})) {
-            m_env.prompts->showError(
-                this, QStringLiteral("The converter program %1 could not be started.").arg(program));
+            m_env.prompts->showError(this, tr("The converter program %1 could not be started.").arg(program));
             return;
         }
         emptyPane(m_sourcePane);
@@ -303,24 +301,23 @@ void DeskWindow::openDocument()
             if (failure.isEmpty()) {
                 if (!PaneFile::load(resultPath, m_sourcePane->document(), &error))
                     m_env.prompts->showError(
-                        this, QStringLiteral("Cannot read the converted document %1: %2").arg(path, error));
+                        this, tr("Cannot read the converted document %1: %2").arg(path, error));
             } else {
                 // Whatever the converter managed to write is still shown.
                 if (QFileInfo::exists(resultPath))
                     PaneFile::load(resultPath, m_sourcePane->document(), &error);
                 removeExchangeFiles({resultPath, signalPath});
-                m_env.prompts->message(this, QMessageBox::NoIcon, QStringLiteral("Convertion Error"),
-                                       QStringLiteral("Please copy/paste your document to translate into the "
-                                                      "Translator directly.\n\n%1")
+                m_env.prompts->message(this, QMessageBox::NoIcon, tr("Convertion Error"),
+                                       tr("Please copy/paste your document to translate into the "
+                                          "Translator directly.\n\n%1")
                                            .arg(failure),
                                        QMessageBox::Ok);
             }
         } else {
-            m_env.prompts->showError(this,
-                                     QStringLiteral("The document %1 could not be converted: the converter "
-                                                    "program did not finish within %2 seconds.")
-                                         .arg(path)
-                                         .arg(m_conversionTimeoutMs / 1000));
+            m_env.prompts->showError(this, tr("The document %1 could not be converted: the converter "
+                                              "program did not finish within %2 seconds.")
+                                               .arg(path)
+                                               .arg(m_conversionTimeoutMs / 1000));
         }
         removeExchangeFiles({resultPath, signalPath});
     }
@@ -339,8 +336,7 @@ void DeskWindow::saveTranslation()
         return;
     EditingParts& e = *m_editing;
     int filterIndex = e.saveFilterIndex;
-    QString path =
-        m_env.prompts->saveFileName(this, QStringLiteral("Save As"), QString(), SaveFilters(), &filterIndex);
+    QString path = m_env.prompts->saveFileName(this, tr("Save As"), QString(), SaveFilters(), &filterIndex);
     if (path.isEmpty())
         return;
     if (filterIndex >= 1 && filterIndex <= SaveFilters().size())
@@ -352,24 +348,22 @@ void DeskWindow::saveTranslation()
         bool lossless = true;
         const QByteArray bytes =
             EncodeLocalText(m_targetPane->toPlainText().replace(u'\n', QLatin1String("\r\n")), &lossless);
-        if (!lossless &&
-            m_env.prompts->message(this, QMessageBox::Warning, QStringLiteral("Warning"),
-                                   QStringLiteral("Some characters cannot be written in the %1 encoding and "
-                                                  "would be replaced. Save anyway?")
-                                       .arg(LocalEncodingName()),
-                                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        if (!lossless && m_env.prompts->message(this, QMessageBox::Warning, tr("Warning"),
+                                                tr("Some characters cannot be written in the %1 encoding and "
+                                                   "would be replaced. Save anyway?")
+                                                    .arg(LocalEncodingName()),
+                                                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            m_env.prompts->showError(this,
-                                     QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+            m_env.prompts->showError(this, tr("Cannot save %1: %2").arg(path, file.errorString()));
         return;
     }
     const bool saved = SavesAsRtf(filterIndex, path)
                            ? PaneFile::saveRtf(m_targetPane->document(), path, &error)
                            : PaneFile::saveText(m_targetPane->document(), path, &error);
     if (!saved)
-        m_env.prompts->showError(this, QStringLiteral("Cannot save %1: %2").arg(path, error));
+        m_env.prompts->showError(this, tr("Cannot save %1: %2").arg(path, error));
 }
 
 void DeskWindow::printTranslation()
@@ -381,7 +375,7 @@ void DeskWindow::printTranslation()
     printer->setDocName(kPrintJobTitle);
     // Not QTextEdit::print(): it adds a 2 cm margin of its own inside Page Setup's.
     if (!ui::PrintDocument(*m_targetPane->document(), printer))
-        m_env.prompts->showError(this, QStringLiteral("Cannot print: the printer could not be opened."));
+        m_env.prompts->showError(this, tr("Cannot print: the printer could not be opened."));
 }
 
 void DeskWindow::printFromToolbar()
@@ -390,8 +384,8 @@ void DeskWindow::printFromToolbar()
     if (m_desk.webState().mode == 0)
         m_printAction->trigger();
     else
-        m_env.prompts->showMessage(
-            this, QStringLiteral("Right-click your mouse, and then select 'Print' on the quick menu."));
+        m_env.prompts->showMessage(this,
+                                   tr("Right-click your mouse, and then select 'Print' on the quick menu."));
 }
 
 void DeskWindow::setUpPage()
@@ -464,8 +458,8 @@ void DeskWindow::undoInActivePane()
 void DeskWindow::clearBothPanes()
 {
     if (m_sourcePane->document()->isModified() &&
-        m_env.prompts->message(this, QMessageBox::Warning, QStringLiteral("Warning"),
-                               QStringLiteral("Clear all content in both windows?"),
+        m_env.prompts->message(this, QMessageBox::Warning, tr("Warning"),
+                               tr("Clear all content in both windows?"),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         emptyPane(m_sourcePane);
         emptyPane(m_targetPane);
@@ -615,7 +609,7 @@ void DeskWindow::replaceNext()
     const TextSearchOptions options{dialog->matchCase(), dialog->wholeWord()};
     const QString text = pane->toPlainText();
     auto notFound = [&] {
-        m_env.prompts->message(this, QMessageBox::Critical, QStringLiteral("Error"),
+        m_env.prompts->message(this, QMessageBox::Critical, tr("Error"),
                                QStringLiteral("Cannot find ") + what + QStringLiteral(" string."),
                                QMessageBox::Ok);
     };
@@ -662,7 +656,7 @@ bool DeskWindow::openFile(const QString& path)
 {
     QString error;
     if (!PaneFile::load(path, m_sourcePane->document(), &error)) {
-        m_env.prompts->showError(this, QStringLiteral("Cannot open %1: %2").arg(path, error));
+        m_env.prompts->showError(this, tr("Cannot open %1: %2").arg(path, error));
         return false;
     }
     // Room to type below the document, as after File > Open.

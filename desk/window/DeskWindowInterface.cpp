@@ -3,6 +3,7 @@
 
 #include "desk/interface/InterfaceCaptions.h"
 #include "desk/interface/InterfaceLanguages.h"
+#include "desk/interface/InterfaceTranslators.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,8 +11,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-// The window's interface languages: the "&Interface" menu, its eight items
-// and the restoring of the stored choice at start.
+// The window's interface languages: the "&Interface" menu, its eight items,
+// the restoring of the stored choice at start, and the translators a choice
+// installs for the whole application (Qt's stock dialogs and the suite's own
+// catalogue).
 
 namespace parlomat::desk {
 
@@ -53,6 +56,13 @@ void applyCaptions(DeskWindow& window, int column)
     }
 }
 
+// The window owns the translators of its language, so they go with it.
+InterfaceTranslators& translators(DeskWindow& window)
+{
+    auto* translators = window.findChild<InterfaceTranslators*>(QString(), Qt::FindDirectChildrenOnly);
+    return translators ? *translators : *new InterfaceTranslators(&window);
+}
+
 } // namespace
 
 void DeskWindow::setUpInterface()
@@ -91,6 +101,7 @@ void DeskWindow::setInterfaceLanguage(int column)
     if (column < 0 || column >= InterfaceLanguages::Count)
         return;
     m_desk.settings().interfaceLanguage = InterfaceLanguages::value(column);
+    translators(*this).install(column);
     if (auto* item = findChild<QAction*>(InterfaceLanguages::itemName(column)))
         item->setChecked(true);
     applyCaptions(*this, column);
