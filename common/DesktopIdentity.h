@@ -13,7 +13,7 @@ struct DesktopIdentity
 {
     QString program;   // "Lexidesk": application name and window class
     QString desktopId; // "org.parlomat.Lexidesk", without ".desktop"
-    QString caption;   // "Lexivault 9.27": the display name
+    QString caption;   // "Lexivault " and the version: the display name
     QString iconName;  // "parlomat-lexidesk" in the hicolor theme
 };
 
