@@ -29,6 +29,13 @@ bool OpensThroughConverter(int openFilterIndex)
     return openFilterIndex == kOpenWord || openFilterIndex == kOpenHtml;
 }
 
+bool FileOpensThroughConverter(const QString& path)
+{
+    static const QStringList converted{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("htm"),
+                                       QStringLiteral("html")};
+    return converted.contains(QFileInfo(path).suffix().toLower());
+}
+
 bool SavesAsRtf(int saveFilterIndex, const QString& path)
 {
     return saveFilterIndex == kSaveRtf || path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);

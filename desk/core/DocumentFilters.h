@@ -19,6 +19,10 @@ QStringList SaveFilters();
 // The chosen filter decides, not the file's extension.
 bool OpensThroughConverter(int openFilterIndex);
 
+// A file opened without the dialog (named on the command line, dropped on a
+// pane) goes by its extension: Word and HTML files through the converter.
+bool FileOpensThroughConverter(const QString& path);
+
 // The rich-text save filter, or a name ending in ".rtf", writes RTF;
 // everything else is UTF-16 text.
 bool SavesAsRtf(int saveFilterIndex, const QString& path);

@@ -86,8 +86,9 @@ public Q_SLOTS:
     // ---- Editing and document commands (DeskWindowEditing.cpp) ----
     // File menu and toolbar: open into the source pane, save and print the target pane.
     void openDocument();
-    // Opens a file named on the command line into the source pane; false (and
-    // a message) when it cannot be read.
+    // Opens a file named on the command line or dropped on a pane into the
+    // source pane, Word and HTML through the converter; false (and a message)
+    // when it cannot be read.
     bool openFile(const QString& path);
     void saveTranslation();
     void printTranslation();
@@ -265,6 +266,8 @@ protected:
 private:
     void construct();
     void initialise();
+    // The document at path into the source pane, read by the pane or converted.
+    void loadDocument(const QString& path, bool throughConverter);
     // White under the designed light look; the theme's own colours under a
     // dark one, where the theme's light text would stand on white.
     void colourSourcePane();

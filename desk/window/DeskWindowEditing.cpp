@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desk/window/DeskWindow.h"
+#include "desk/window/FileDropFilter.h"
 
 #include "desk/core/LocalText.h"
 
@@ -100,6 +101,15 @@ void DeskWindow::setUpEditing()
     for (QTextEdit* pane : {m_sourcePane, m_targetPane}) {
         pane->setTabChangesFocus(true);
         pane->installEventFilter(new TabTyper(pane));
+        // Opened after the drop has ended: a conversion waits in a loop of
+        // its own, which must not run inside the drag's.
+        pane->viewport()->installEventFilter(
+            new FileDropFilter([this] { return settings().dragAndDrop; },
+                               [this](const QString& path) {
+                                   QMetaObject::invokeMethod(
+                                       this, [this, path] { openFile(path); }, Qt::QueuedConnection);
+                               },
+                               pane));
     }
 
     // Commands the main menu, the pop-up menu or a toolbar button share: one
@@ -256,11 +266,8 @@ void DeskWindow::openDocument()
         m_sourcePane->setFocus();
         return;
     }
-    QString error;
-    const QString resultPath = common::ExchangeFilePath(kResultFile, &error);
-    const QString signalPath = common::ExchangeFilePath(kSignalFile, &error);
-    removeExchangeFiles({resultPath, signalPath});
-
+    // Left-overs of an earlier conversion go before anything is asked.
+    removeExchangeFiles({common::ExchangeFilePath(kResultFile), common::ExchangeFilePath(kSignalFile)});
     int filterIndex = e.openFilterIndex;
     const QString path =
         m_env.prompts->openFileName(this, tr("Open"), QString(), OpenFilters(), &filterIndex);
@@ -268,8 +275,18 @@ void DeskWindow::openDocument()
         return;
     if (filterIndex >= 1 && filterIndex <= OpenFilters().size())
         e.openFilterIndex = filterIndex;
+    loadDocument(path, OpensThroughConverter(filterIndex));
+}
 
-    if (!OpensThroughConverter(filterIndex)) {
+void DeskWindow::loadDocument(const QString& path, bool throughConverter)
+{
+    EditingParts& e = *m_editing;
+    QString error;
+    const QString resultPath = common::ExchangeFilePath(kResultFile, &error);
+    const QString signalPath = common::ExchangeFilePath(kSignalFile, &error);
+    removeExchangeFiles({resultPath, signalPath});
+
+    if (!throughConverter) {
         if (!PaneFile::load(path, m_sourcePane->document(), &error)) {
             m_env.prompts->showError(this, tr("Cannot open %1: %2").arg(path, error));
             return;
@@ -654,6 +671,13 @@ void DeskWindow::replaceNext()
 
 bool DeskWindow::openFile(const QString& path)
 {
+    if (m_editing->converting)
+        return false;
+    // Word and HTML go through the converter, as when chosen with Open.
+    if (m_edition->opensThroughConverter && FileOpensThroughConverter(path)) {
+        loadDocument(path, true);
+        return true;
+    }
     QString error;
     if (!PaneFile::load(path, m_sourcePane->document(), &error)) {
         m_env.prompts->showError(this, tr("Cannot open %1: %2").arg(path, error));

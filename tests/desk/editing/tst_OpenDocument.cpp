@@ -4,8 +4,11 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 using parlomat::common::ExchangeFilePath;
 using parlomat::common::ExchangeFolder;
@@ -95,6 +99,10 @@ private Q_SLOTS:
 
     void fileFromTheCommandLine_data();
     void fileFromTheCommandLine();
+    void wordOrHtmlFromTheCommandLine_data();
+    void wordOrHtmlFromTheCommandLine();
+    void droppedFileOpens_data();
+    void droppedFileOpens();
 
 private:
     void open(const QString& path, int filter);
@@ -414,6 +422,94 @@ void tst_OpenDocument::fileFromTheCommandLine()
     QCOMPARE(source()->toPlainText(), text);
     QCOMPARE(m_env->prompts.messageTexts().size(), opened ? 0 : 1);
     QVERIFY(m_env->launcher.started.isEmpty());
+}
+
+void tst_OpenDocument::wordOrHtmlFromTheCommandLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Word") << "letter.DOCX";
+    QTest::newRow("old Word") << "letter.doc";
+    QTest::newRow("HTML") << "page.html";
+    QTest::newRow("HTML, short") << "page.htm";
+}
+
+// "Parlodesk FILE" reads a Word or HTML file the way Open does with its
+// filter: through the converter, not as text of its raw bytes.
+void tst_OpenDocument::wordOrHtmlFromTheCommandLine()
+{
+    QFETCH(QString, name);
+    FakeConverterLauncher launcher;
+    makeWindow(&launcher);
+    const QString path = m_dir->filePath(name);
+    writeFile(path, "PK\x03\x04 raw bytes a pane must never show");
+
+    QVERIFY(m_window->openFile(path));
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started.first().second, (QStringList{path, "--from-desk"}));
+    QCOMPARE(source()->toPlainText(), "Converted text\n\n\n");
+    QVERIFY(m_env->prompts.messageTexts().isEmpty());
+}
+
+void tst_OpenDocument::droppedFileOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dragAndDrop"); // the preference
+    QTest::addColumn<QString>("pane");     // where it is dropped
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("text"); // the source pane afterwards
+    QTest::addColumn<int>("conversions");
+    QTest::newRow("text on the source pane")
+        << "notes.txt" << true << "Memo1" << true << "dropped notes\n\n\n"
+        << 0;
+    QTest::newRow("text on the target pane")
+        << "notes.txt" << true << "Memo2" << true << "dropped notes\n\n\n"
+        << 0;
+    QTest::newRow("Word through the converter")
+        << "letter.docx" << true << "Memo1" << true << "Converted text\n\n\n"
+        << 1;
+    QTest::newRow("switched off") << "notes.txt" << false << "Memo1" << false << "earlier text" << 0;
+}
+
+// Dropping a file from a file manager opens it as Open does, rather than
+// typing its name into the pane; with drag and drop switched off in the
+// preferences nothing is taken.
+void tst_OpenDocument::droppedFileOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dragAndDrop);
+    QFETCH(QString, pane);
+    QFETCH(bool, accepted);
+    QFETCH(QString, text);
+    QFETCH(int, conversions);
+    FakeConverterLauncher launcher;
+    makeWindow(&launcher);
+    m_window->settings().dragAndDrop = dragAndDrop;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    source()->setPlainText("earlier text");
+    const QString path = m_dir->filePath(name);
+    writeFile(path, "dropped notes");
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QWidget* target = m_window->findChild<QTextEdit*>(pane)->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+
+    // The document opens once the drop has ended.
+    if (accepted)
+        QTRY_COMPARE(source()->toPlainText(), text);
+    else
+        QTest::qWait(100);
+    QCOMPARE(source()->toPlainText(), text);
+    QVERIFY(!source()->toPlainText().contains(name));
+    QCOMPARE(launcher.started.size(), conversions);
+    QVERIFY(m_env->prompts.messageTexts().isEmpty());
 }
 
 QTEST_MAIN(tst_OpenDocument)
