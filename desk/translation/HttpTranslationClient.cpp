@@ -197,6 +197,20 @@ HttpTranslationClient::Answer HttpTranslationClient::send(const QByteArray& verb
             reply.reason().isEmpty()
                 ? QStringLiteral("HTTP %1").arg(reply.status())
                 : QStringLiteral("HTTP %1 %2").arg(reply.status()).arg(QString::fromLatin1(reply.reason()));
+        // A proxy's own refusal names the proxy, not the translation service:
+        // 407 always; 401 when credentials went to the proxy and the answer
+        // did not come through it (a relayed answer carries the proxy's Via).
+        const bool sentCredentials = m_proxy.specified && !m_proxy.userName.isEmpty();
+        const bool proxyRefused =
+            m_proxy.specified && (reply.status() == 407 || (reply.status() == 401 && sentCredentials &&
+                                                            reply.header("Via").isEmpty()));
+        if (proxyRefused) {
+            const QString proxy = m_proxy.address.trimmed() + u':' + QString::number(m_proxy.port);
+            answer.errorText =
+                (sentCredentials ? QStringLiteral("The proxy %1 refused the user name and password (%2)")
+                                 : QStringLiteral("The proxy %1 asks for a user name and password (%2)"))
+                    .arg(proxy, answer.errorText);
+        }
         answer.errorBody = reply.body();
         return answer;
     }

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void initTestCase();
     void credentials_data();
     void credentials();
+    void serviceRefusalIsNotTheProxys();
     void userAgentGoneForGoodOnceProxied();
     void httpsThroughTunnel();
 };
@@ -48,19 +49,23 @@ void tst_HttpTranslationClientProxy::credentials_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("errorText"); // empty: accepted
 
-    // tinyproxy answers credentials it refuses with 401, a request without any with 407.
+    // tinyproxy answers credentials it refuses with 401, a request without
+    // any with 407; either way the message says it is the proxy (%1: its address).
     QTest::newRow("right credentials") << "translator"
                                        << "s3cret"
                                        << "";
-    QTest::newRow("wrong password") << "translator"
-                                    << "guess"
-                                    << "HTTP 401 Unauthorized";
-    QTest::newRow("unknown user") << "nobody"
-                                  << "s3cret"
-                                  << "HTTP 401 Unauthorized";
-    QTest::newRow("no credentials") << ""
-                                    << ""
-                                    << "HTTP 407 Proxy Authentication Required";
+    QTest::newRow("wrong password")
+        << "translator"
+        << "guess"
+        << "The proxy %1 refused the user name and password (HTTP 401 Unauthorized)";
+    QTest::newRow("unknown user")
+        << "nobody"
+        << "s3cret"
+        << "The proxy %1 refused the user name and password (HTTP 401 Unauthorized)";
+    QTest::newRow("no credentials")
+        << ""
+        << ""
+        << "The proxy %1 asks for a user name and password (HTTP 407 Proxy Authentication Required)";
 }
 
 void tst_HttpTranslationClientProxy::credentials()
@@ -91,7 +96,7 @@ void tst_HttpTranslationClientProxy::credentials()
         QVERIFY(!server.requests[0].hasHeader("proxy-authorization"));
     } else {
         QVERIFY(!result.ok);
-        QCOMPARE(result.errorText, errorText);
+        QCOMPARE(result.errorText, errorText.arg(QStringLiteral("127.0.0.1:%1").arg(proxy.port())));
         QCOMPARE(server.requests.size(), 0);
         // Corrected settings work on the same client: nothing stale is cached.
         client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("s3cret")));
@@ -99,6 +104,29 @@ void tst_HttpTranslationClientProxy::credentials()
         QVERIFY2(retry.ok, qPrintable(retry.errorText));
         QCOMPARE(server.requests.size(), 1);
     }
+}
+
+// A 401 of the translation service itself, relayed by the proxy, is the
+// service's: the message must not blame the proxy's credentials.
+void tst_HttpTranslationClientProxy::serviceRefusalIsNotTheProxys()
+{
+    TinyProxy proxy;
+    QVERIFY2(proxy.start("translator", "s3cret"), qPrintable(proxy.error()));
+    LoopbackHttpServer server;
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.status = 401;
+        response.reason = "Unauthorized";
+        response.headers.append(
+            qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"service\"")));
+        return response;
+    });
+    HttpTranslationClient client(server.url(QStringLiteral("/translate")), 20000);
+    client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("s3cret")));
+    const auto result = client.translate("q=x");
+    QVERIFY(!result.ok);
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(result.errorText, QStringLiteral("HTTP 401 Unauthorized"));
 }
 
 void tst_HttpTranslationClientProxy::userAgentGoneForGoodOnceProxied()
@@ -144,7 +172,9 @@ void tst_HttpTranslationClientProxy::httpsThroughTunnel()
     client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("guess")));
     const auto refused = client.translate("q=1");
     QVERIFY(!refused.ok);
-    QCOMPARE(refused.errorText, QStringLiteral("HTTP 401 Unauthorized"));
+    QCOMPARE(refused.errorText, QStringLiteral("The proxy 127.0.0.1:%1 refused the user name and password "
+                                               "(HTTP 401 Unauthorized)")
+                                    .arg(proxy.port()));
     QCOMPARE(server.requests.size(), 0);
 
     client.setProxy(proxyOn(proxy.port(), QStringLiteral("translator"), QStringLiteral("s3cret")));
