@@ -65,7 +65,10 @@ int main(int argc, char* argv[])
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
         SystemLauncher launcher;
-        return CommandLineTranslation::run(arguments, QCoreApplication::applicationDirPath(), launcher);
+        // The window's proxy settings apply here too.
+        return CommandLineTranslation::run(
+            arguments, QCoreApplication::applicationDirPath(), launcher, stdin, stdout, stderr,
+            ConfigFolder() + u'/' + parlomat::desk::DeskEdition::desk().settingsFileName);
     }
     if (parser.isSet(fromOption) || parser.isSet(toOption) || parser.isSet(progressOption) ||
         files.size() > 1) {

@@ -2,8 +2,11 @@
 #include "desk/core/CommandLineTranslation.h"
 
 #include "common/EncodingDetection.h"
+#include "common/IniFile.h"
 #include "common/Launcher.h"
 #include "common/ServicesConfig.h"
+#include "desk/core/DeskEdition.h"
+#include "desk/core/DeskSettings.h"
 #include "desk/core/EnsureLocalService.h"
 #include "desk/languages/LanguageTable.h"
 #include "desk/translation/ChunkedTranslation.h"
@@ -43,7 +46,8 @@ bool CommandLineTranslation::isRequested(const QStringList& arguments)
 }
 
 int CommandLineTranslation::run(const QStringList& arguments, const QString& programDir,
-                                common::Launcher& launcher, FILE* in, FILE* out, FILE* err)
+                                common::Launcher& launcher, FILE* in, FILE* out, FILE* err,
+                                const QString& settingsFile)
 {
     QString file, from, to;
     // Progress is for a person watching; a script reading standard error
@@ -117,7 +121,17 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     ChunkedTranslation::Hooks hooks;
     hooks.codes = [&] { return qMakePair(LanguageTable::code(source), LanguageTable::code(target)); };
     hooks.languageNames = [&] { return qMakePair(LanguageTable::name(source), LanguageTable::name(target)); };
-    hooks.proxy = [] { return ProxySettings{}; };
+    ProxySettings proxy;
+    if (!settingsFile.isEmpty()) {
+        const common::IniFile ini(settingsFile);
+        const DeskSettings settings = DeskSettings::load(ini, DeskEdition::desk(), QString());
+        proxy.specified = settings.proxySpecified;
+        proxy.address = settings.proxyAddress;
+        proxy.port = settings.proxyPort;
+        proxy.userName = settings.proxyUserName;
+    }
+    // Loopback and no_proxy hosts still go direct (the client decides).
+    hooks.proxy = [proxy] { return proxy; };
     QString lastStatus;
     hooks.status = [err, progress, &lastStatus](const QString& status) {
         if (progress && status != lastStatus)

@@ -19,9 +19,13 @@ class CommandLineTranslation
 {
 public:
     static bool isRequested(const QStringList& arguments);
-    // arguments without the program name; programDir finds Services.ini and the service.
+    // arguments without the program name; programDir finds Services.ini and
+    // the service; settingsFile is the desk's settings file, whose proxy
+    // settings apply as in the window (its password stays in the keyring, so
+    // a proxy that wants one refuses, and the message says so).
     static int run(const QStringList& arguments, const QString& programDir, common::Launcher& launcher,
-                   FILE* in = stdin, FILE* out = stdout, FILE* err = stderr);
+                   FILE* in = stdin, FILE* out = stdout, FILE* err = stderr,
+                   const QString& settingsFile = {});
 };
 
 } // namespace parlomat::desk

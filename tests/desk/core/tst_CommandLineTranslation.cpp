@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TinyProxy.h"
 
 #include <QProcess>
 #include <QSet>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using parlomat::test::LoopbackHttpServer;
+using parlomat::test::TinyProxy;
 
 // Runs the real Parlodesk program with --translate against a scripted service.
 class tst_CommandLineTranslation : public QObject
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void badArguments();
     void failingServiceExitsNonZero();
     void startsTheLocalServiceWhenNothingAnswers();
+    void usesTheWindowsProxy();
     void listsTheEnginesPairs();
     void listPairsReportsADeadEngine();
 
@@ -222,6 +225,34 @@ void tst_CommandLineTranslation::listPairsReportsADeadEngine()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(
         run.err.startsWith(QStringLiteral("Parlodesk: The languages of APy at http://127.0.0.1:") + port),
+        qPrintable(run.err));
+}
+
+// The command line goes through the proxy the window's settings name. The
+// service here is not on this machine, so it cannot go direct; the proxy
+// wants the password the keyring keeps, which the command line does not read,
+// and its refusal shows the request went to it.
+void tst_CommandLineTranslation::usesTheWindowsProxy()
+{
+    TinyProxy proxy;
+    QVERIFY2(proxy.start("translator", "s3cret"), qPrintable(proxy.error()));
+    QFile services(m_data->filePath(QStringLiteral("Services.ini")));
+    QVERIFY(services.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    services.write("[Translation]\nEndpoint=http://translation.invalid/t\nTimeOut=20000\n");
+    services.close();
+    QFile settings(m_data->filePath(QStringLiteral("Parlomat.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Options]\r\nProxy Speficied=1\r\nProxy Addr=127.0.0.1\r\nProxy Port=" +
+                   QByteArray::number(proxy.port()) + "\r\nProxy UserName=translator\r\n");
+    settings.close();
+
+    const Run run =
+        runDesk({QStringLiteral("--translate"), QStringLiteral("--from=en"), QStringLiteral("--to=fr")},
+                QByteArray("hello"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.contains(
+            QStringLiteral("The proxy 127.0.0.1:%1 refused the user name and password").arg(proxy.port())),
         qPrintable(run.err));
 }
 
