@@ -8,6 +8,7 @@
 #include "desk/core/DeskEdition.h"
 #include "desk/core/DeskSettings.h"
 #include "desk/core/EnsureLocalService.h"
+#include "desk/core/WriteToStream.h"
 #include "desk/languages/LanguageTable.h"
 #include "desk/translation/ChunkedTranslation.h"
 #include "desk/translation/HttpTranslationClient.h"
@@ -21,13 +22,6 @@
 namespace parlomat::desk {
 
 namespace {
-
-void say(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 QString usage()
 {
@@ -64,28 +58,30 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         } else if ((a == QLatin1String("--from") || a == QLatin1String("--to")) && i + 1 < arguments.size()) {
             (a == QLatin1String("--from") ? from : to) = arguments[++i];
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            say(out, usage());
+            WriteToStream(out, usage());
             return 0;
         } else if (a.startsWith(QLatin1String("--")) || !file.isEmpty()) {
-            say(err, QStringLiteral("Parlodesk: unexpected argument \"%1\"\n").arg(a) + usage());
+            WriteToStream(err, QStringLiteral("Parlodesk: unexpected argument \"%1\"\n").arg(a) + usage());
             return 2;
         } else {
             file = a;
         }
     }
     if (from.isEmpty() || to.isEmpty()) {
-        say(err, QStringLiteral("Parlodesk: --from and --to are both needed\n") + usage());
+        WriteToStream(err, QStringLiteral("Parlodesk: --from and --to are both needed\n") + usage());
         return 2;
     }
     const int source = LanguageTable::indexOfNameOrCode(from);
     const int target = LanguageTable::indexOfNameOrCode(to);
     for (const auto& [given, index] : {qMakePair(from, source), qMakePair(to, target)})
         if (index < 0) {
-            say(err, QStringLiteral("Parlodesk: \"%1\" is not a language of the lists\n").arg(given));
+            WriteToStream(err,
+                          QStringLiteral("Parlodesk: \"%1\" is not a language of the lists\n").arg(given));
             return 2;
         }
     if (LanguageTable::name(source) == LanguageTable::name(target)) {
-        say(err, QStringLiteral("Parlodesk: Source Language and Destination Language are the same\n"));
+        WriteToStream(err,
+                      QStringLiteral("Parlodesk: Source Language and Destination Language are the same\n"));
         return 2;
     }
 
@@ -93,14 +89,15 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     if (file.isEmpty() || file == QLatin1String("-")) {
         QFile input;
         if (!input.open(in, QIODevice::ReadOnly)) {
-            say(err, QStringLiteral("Parlodesk: cannot read standard input\n"));
+            WriteToStream(err, QStringLiteral("Parlodesk: cannot read standard input\n"));
             return 1;
         }
         bytes = input.readAll();
     } else {
         QFile input(file);
         if (!input.open(QIODevice::ReadOnly)) {
-            say(err, QStringLiteral("Parlodesk: cannot read %1: %2\n").arg(file, input.errorString()));
+            WriteToStream(err,
+                          QStringLiteral("Parlodesk: cannot read %1: %2\n").arg(file, input.errorString()));
             return 1;
         }
         bytes = input.readAll();
@@ -112,7 +109,8 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
 
     const common::ServicesConfig services(programDir);
     if (!EnsureLocalService(services, launcher, programDir))
-        say(err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started at %2\n")
+        WriteToStream(
+            err, QStringLiteral("Parlodesk: the local translation service (%1) could not be started at %2\n")
                      .arg(programDir + u'/' + services.localServiceProgram(),
                           services.localServiceUrl().toString()));
     HttpTranslationClient client(services.translationEndpoint(), services.timeOutMs());
@@ -135,7 +133,7 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     QString lastStatus;
     hooks.status = [err, progress, &lastStatus](const QString& status) {
         if (progress && status != lastStatus)
-            say(err, status + u'\n');
+            WriteToStream(err, status + u'\n');
         lastStatus = status;
     };
     // Each answer's line break waits until the next answer shows whether it
@@ -146,7 +144,7 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
         lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         if (lineOpen && !continuesLine)
             lf.prepend(u'\n');
-        say(out, lf);
+        WriteToStream(out, lf);
         lineOpen = true;
     };
     hooks.pump = [] { QCoreApplication::processEvents(); };
@@ -154,16 +152,16 @@ int CommandLineTranslation::run(const QStringList& arguments, const QString& pro
     const ChunkedTranslation::Outcome outcome =
         command.run(ChunkedTranslation::BuildSourceText(text.split(u'\n')));
     if (lineOpen)
-        say(out, QStringLiteral("\n"));
+        WriteToStream(out, QStringLiteral("\n"));
     if (!outcome.ok) {
-        say(err, QStringLiteral("Parlodesk: translation failed at part %1 of %2: %3\n")
-                     .arg(outcome.chunksSent + 1)
-                     .arg(outcome.chunkCount)
-                     .arg(outcome.errorText));
+        WriteToStream(err, QStringLiteral("Parlodesk: translation failed at part %1 of %2: %3\n")
+                               .arg(outcome.chunksSent + 1)
+                               .arg(outcome.chunkCount)
+                               .arg(outcome.errorText));
         return 1;
     }
     if (progress)
-        say(err, QStringLiteral("Done.\n"));
+        WriteToStream(err, QStringLiteral("Done.\n"));
     return 0;
 }
 

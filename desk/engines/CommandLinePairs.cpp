@@ -6,23 +6,13 @@
 #include "desk/core/DeskEdition.h"
 #include "desk/core/DeskSettings.h"
 #include "desk/core/EnsureLocalService.h"
+#include "desk/core/WriteToStream.h"
 #include "desk/engines/DirectionsQuery.h"
 #include "desk/languages/LanguageTable.h"
 
 #include <QHash>
 
 namespace parlomat::desk {
-
-namespace {
-
-void say(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
 
 int CommandLinePairs::run(const QString& programDir, const QString& settingsFile, common::Launcher& launcher,
                           FILE* out, FILE* err)
@@ -46,7 +36,7 @@ int CommandLinePairs::run(const QString& programDir, const QString& settingsFile
     QString error;
     const int timeOutMs = settings.timeOut > 0 ? settings.timeOut : services.timeOutMs();
     if (!DirectionsQuery::fetch(engine, proxy, timeOutMs, &directions, &error)) {
-        say(err, QStringLiteral("Parlodesk: ") + error + u'\n');
+        WriteToStream(err, QStringLiteral("Parlodesk: ") + error + u'\n');
         return 1;
     }
     // The lists' names; the first of two entries with one code (Dutch) names it.
@@ -58,7 +48,7 @@ int CommandLinePairs::run(const QString& programDir, const QString& settingsFile
         if (names.contains(source) && names.contains(target))
             lines += names.value(source) + QStringLiteral(" -> ") + names.value(target) + u'\n';
     lines.sort();
-    say(out, lines.join(QString()));
+    WriteToStream(out, lines.join(QString()));
     return 0;
 }
 
