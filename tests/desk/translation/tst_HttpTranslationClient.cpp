@@ -290,7 +290,9 @@ void tst_HttpTranslationClient::refusedProxyCredentialsEndTheRequest()
 
     const auto result = client.translate("q=x");
     QVERIFY(!result.ok);
-    QCOMPARE(result.errorText, QStringLiteral("HTTP 407 Proxy Authentication Required"));
+    QCOMPARE(result.errorText, QStringLiteral("The proxy 127.0.0.1:%1 refused the user name and password "
+                                              "(HTTP 407 Proxy Authentication Required)")
+                                   .arg(proxy.port()));
     QCOMPARE(proxy.requests.size(), 1);
     QVERIFY(proxy.requests[0].target.startsWith("http://127.0.0.1:"));
     QCOMPARE(proxy.requests[0].header("proxy-authorization"),
