@@ -119,8 +119,11 @@ void DeskWindow::setUpWebView()
     w.addressBox->installEventFilter(keys);
     w.addressBox->lineEdit()->installEventFilter(keys);
     // An entry chosen from the list is kept as well as typed text.
-    connect(w.addressBox->lineEdit(), &QLineEdit::textEdited, this, [this] { m_web->typing = true; });
-    connect(w.addressBox, &QComboBox::activated, this, [this] { m_web->typing = true; });
+    // Bound to the box and the parts, not the window: the box loses focus,
+    // and may report a choice, while the window is being destroyed.
+    connect(w.addressBox->lineEdit(), &QLineEdit::textEdited, w.addressBox,
+            [web = m_web] { web->typing = true; });
+    connect(w.addressBox, &QComboBox::activated, w.addressBox, [web = m_web] { web->typing = true; });
     // Choosing an entry only fills the box; Enter or Go shows it.
 
     // The two labels lie under the source pane until the panes are hidden.
